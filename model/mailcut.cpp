@@ -1,0 +1,5 @@
+#include "model/mailcut.h"
+
+mailcut::mailcut() : StartMarker("START FILE READ TAVIX") {}
+
+mailcut::~mailcut() = default;

@@ -1,0 +1,45 @@
+#pragma once
+// Reads a log file in text mode, one line at a time, the way every reader
+// and the format detection see it:
+//  - every carriage-return byte is dropped, wherever it stands;
+//  - a byte of value 26 (Ctrl-Z) ends the file;
+//  - a line longer than the caller's buffer comes in pieces of at most
+//    (buffer size - 1) bytes, each piece counted after CRs are dropped;
+//  - the true length of each piece is reported, so a caller decides what
+//    a NUL byte inside it means.
+// The file is read in large blocks with plain read(2) calls (no memory map:
+// a log that its writer truncates would kill us) and only regular files are
+// accepted, so a FIFO or a device can neither block nor run forever.
+#include <cstddef>
+#include <memory>
+
+class TextLineReader {
+public:
+    static constexpr std::size_t kDefaultBlock = std::size_t(1) << 20;
+
+    explicit TextLineReader(std::size_t blockSize = kDefaultBlock);
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    // Opens a regular file for reading (symbolic links followed). Returns
+    // false for a missing file, a directory, a FIFO, a device, ...
+    bool Open(const char* path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads the next piece into buf (capacity bufSize >= 2): at most
+    // bufSize - 1 bytes, ending after a line feed when one came first, and
+    // NUL-terminated at buf[len]. Returns false at the end of the file.
+    bool ReadLine(char* buf, std::size_t bufSize, std::size_t& len);
+
+private:
+    bool Fill();
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> block_;
+    std::size_t blockSize_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;  // no more bytes: end of file, read error or byte 26
+};

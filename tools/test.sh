@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test headless:
+#   1. the whole suite (model, readers, command-line tool, GUI offscreen),
+#   2. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
+#      (large-file cases and benchmarks left out),
+#   3. each libFuzzer harness for a fixed number of runs from a fixed seed,
+#   4. a short smoke run of the benchmarks.
+# Exits non-zero when anything fails.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+bash tools/setup.sh || exit 1
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/tavix-runtime-$(id -u)}
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+jobs=$(nproc)
+passed=0
+failed=0
+
+count_ctest() {  # adds the counts of a ctest log to passed/failed
+  local line
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -n "$line" ]; then
+    local total fails
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+  else
+    failed=$((failed + 1))
+  fi
+}
+
+stage() { printf '\n==== %s ====\n' "$*"; }
+
+stage "build"
+if ! bash tools/build.sh build; then
+  echo "build failed"; exit 1
+fi
+
+stage "tests"
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 2>&1 | tee build/ctest.log
+count_ctest build/ctest.log
+
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$top/tools/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if bash tools/build.sh build-asan -DTAVIX_SANITIZE=ON -DTAVIX_BENCH=OFF; then
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900 -LE large 2>&1 | tee build-asan/ctest.log
+  count_ctest build-asan/ctest.log
+else
+  echo "sanitizer build failed"; failed=$((failed + 1))
+fi
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  stage "fuzzing (fixed seed and runs)"
+  if bash tools/fuzz.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+
+if [ -x build/bench/tavix-bench ]; then
+  stage "benchmark smoke run"
+  if TAVIX_BENCH_SMOKE=1 build/bench/tavix-bench --benchmark_min_time=0.01 >build/bench-smoke.log 2>&1; then
+    passed=$((passed + 1)); tail -n 20 build/bench-smoke.log
+  else
+    failed=$((failed + 1)); tail -n 40 build/bench-smoke.log
+  fi
+fi
+
+echo
+echo "summary: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
