@@ -1,0 +1,183 @@
+#include "readers/note.h"
+
+#include <cstring>
+#include <utility>
+
+#include "readers/TextLineReader.h"
+
+namespace {
+
+bool BeginsWith(const char* text, std::size_t len, std::string_view name)
+{
+    return len >= name.size() && std::memcmp(text, name.data(), name.size()) == 0;
+}
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// First position at or after from where name stands, ASCII letters compared
+// without regard to case; len when there is none.
+std::size_t FindNoCase(const char* text, std::size_t len, std::size_t from, std::string_view name)
+{
+    const std::size_t m = name.size();
+    if (m == 0 || len < m)
+        return m == 0 ? from : len;
+    for (std::size_t i = from; i + m <= len; ++i) {
+        std::size_t k = 0;
+        while (k < m && FoldAscii(static_cast<unsigned char>(text[i + k])) ==
+                            FoldAscii(static_cast<unsigned char>(name[k])))
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return len;
+}
+
+}  // namespace
+
+note::note()
+{
+    itemNames_ = {"PostedDate:", "From:", "Subject:", "Message-Id:",
+                  "In-Reply-To:", "$AdditionalHeaders:", "$Revisions:", "BlindCopyTo:"};
+}
+
+note::~note() = default;
+
+bool note::Read(std::string fileName)
+{
+    TextLineReader reader;
+    if (!reader.Open(fileName.c_str()))
+        return false;
+    ParseLine(StartMarker.data(), StartMarker.size());
+    char buf[kLineBufferSize];
+    std::size_t len = 0;
+    while (reader.ReadLine(buf, sizeof buf, len))
+        ParseLine(buf, len);
+    reader.Close();
+    // A document whose "$Revisions:" line was seen is closed by the end of
+    // the file as by a form-feed line; anything earlier is dropped.
+    if (inBody_)
+        StoreDocument();
+    ClearDocument();
+    return true;
+}
+
+void note::ClearDocument()
+{
+    subject_.clear();
+    date_.clear();
+    from_.clear();
+    body_.clear();
+    messageId_.clear();
+    inReplyTo_.clear();
+    additionalHeadersTaken_ = subjectTaken_ = dateTaken_ = fromTaken_ = inBody_ = false;
+}
+
+void note::StoreDocument()
+{
+    MailLoginfo& m = Mails.emplace_back();
+    m.Subject = std::move(subject_);
+    m.Date = std::move(date_);
+    m.From = std::move(from_);
+    m.Body = std::move(body_);
+    m.MessageId = std::move(messageId_);
+    m.InReplyTo = std::move(inReplyTo_);
+    ClearDocument();
+}
+
+std::string_view note::ValueFrom(const char* text, std::size_t textLen, std::size_t pos)
+{
+    std::size_t end = textLen;
+    if (end > 0 && text[end - 1] == '\n')
+        --end;
+    if (pos >= end)
+        return {};
+    return {text + pos, end - pos};
+}
+
+// "yy/..." gets its century (00-49: 20, 50-99: 19), "yyyy/..." stays as it
+// is, anything else gets "19" in front.
+std::string note::MakeDate(std::string_view v)
+{
+    if (v.size() >= 5 && IsDigit(v[0]) && IsDigit(v[1]) && IsDigit(v[2]) && IsDigit(v[3]) && v[4] == '/')
+        return std::string(v);
+    std::string date;
+    date.reserve(v.size() + 2);
+    if (v.size() >= 3 && IsDigit(v[0]) && IsDigit(v[1]) && v[2] == '/')
+        date = v[0] < '5' ? "20" : "19";
+    else
+        date = "19";
+    date.append(v);
+    return date;
+}
+
+std::string note::ExtractId(const char* line, std::size_t len, std::string_view name) const
+{
+    const std::size_t at = FindNoCase(line, len, 0, name);
+    if (at >= len)
+        return {};
+    const void* lt = std::memchr(line + at, '<', len - at);
+    if (lt == nullptr)
+        return {};
+    const char* open = static_cast<const char*>(lt) + 1;
+    const void* gt = std::memchr(open, '>', static_cast<std::size_t>(line + len - open));
+    if (gt == nullptr)
+        return {};
+    std::string id(open, static_cast<const char*>(gt));
+    for (char& c : id)
+        if (c == '\0')
+            c = '\t';
+    return id;
+}
+
+void note::ParseLine(const char* line, std::size_t len)
+{
+    // Every line but the additional-headers item ends at its first NUL byte.
+    const void* nul = std::memchr(line, '\0', len);
+    const std::size_t textLen = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line) : len;
+
+    if (BeginsWith(line, textLen, StartMarker)) {
+        ClearDocument();
+        return;
+    }
+    if (!additionalHeadersTaken_ && BeginsWith(line, textLen, itemNames_[AdditionalHeaders])) {
+        messageId_ = ExtractId(line, len, itemNames_[MessageId]);
+        inReplyTo_ = ExtractId(line, len, itemNames_[InReplyTo]);
+        additionalHeadersTaken_ = true;
+        return;
+    }
+    if (!subjectTaken_ && BeginsWith(line, textLen, itemNames_[Subject])) {
+        subject_ = ValueFrom(line, textLen, 10);
+        subjectTaken_ = true;
+        return;
+    }
+    if (!dateTaken_ && BeginsWith(line, textLen, itemNames_[PostedDate])) {
+        date_ = MakeDate(ValueFrom(line, textLen, 13));
+        dateTaken_ = true;
+        return;
+    }
+    if (!fromTaken_ && BeginsWith(line, textLen, itemNames_[From])) {
+        from_ = ValueFrom(line, textLen, 6);
+        fromTaken_ = true;
+        return;
+    }
+    if (BeginsWith(line, textLen, itemNames_[Revisions])) {
+        inBody_ = true;
+        return;
+    }
+    if (!inBody_) {
+        // A form feed before "$Revisions:" ends a document that is not one:
+        // none of its items may pass to the next document.
+        if (textLen > 0 && line[0] == '\f')
+            ClearDocument();
+        return;
+    }
+    if (BeginsWith(line, textLen, itemNames_[BlindCopyTo]))
+        return;
+    if (textLen > 0 && line[0] == '\f') {
+        StoreDocument();
+        return;
+    }
+    body_.append(line, textLen);
+}
