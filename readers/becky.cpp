@@ -1,0 +1,352 @@
+#include "readers/becky.h"
+
+#include <cstring>
+
+#include "platform/core/Message.h"
+#include "readers/TextLineReader.h"
+
+namespace {
+
+constexpr std::size_t kLineBuffer = 4096;  // pieces of at most 4095 bytes
+
+// Indexes into the taken-headers table.
+enum Taken { kDate, kFrom, kSubject, kInReplyTo, kMessageId };
+
+inline unsigned char Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// Header names are compared without regard to the case of ASCII letters.
+bool StartsWithNoCase(std::string_view line, std::string_view name)
+{
+    if (line.size() < name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (Fold(static_cast<unsigned char>(line[i])) != Fold(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    if (text.size() < name.size())
+        return std::string_view::npos;
+    const std::size_t last = text.size() - name.size();
+    const unsigned char first = Fold(static_cast<unsigned char>(name[0]));
+    for (std::size_t i = 0; i <= last; ++i)
+        if (Fold(static_cast<unsigned char>(text[i])) == first && StartsWithNoCase(text.substr(i), name))
+            return i;
+    return std::string_view::npos;
+}
+
+// The line without its line feed.
+std::string_view WithoutLf(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    return line;
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsWs(char c) { return c == ' ' || c == '\t'; }
+
+// RFC 5322: two-digit years 00-49 are 20xx, 50-99 are 19xx.
+const char* Century(char tens, char ones)
+{
+    return (IsDigit(tens) && IsDigit(ones) && tens <= '4') ? "20" : "19";
+}
+
+// The value of a "Date:" line read tolerantly:
+//   WS* [DAYNAME "," WS*] DAY WS+ MONTH WS+ YEAR WS+ TIME
+struct DateParts {
+    std::string_view day, month, year, time;
+};
+
+bool ParseRfcDate(std::string_view v, DateParts& d)
+{
+    std::size_t i = 0;
+    const std::size_t n = v.size();
+    auto skipWs = [&] {
+        const std::size_t s = i;
+        while (i < n && IsWs(v[i]))
+            ++i;
+        return i - s;
+    };
+    auto run = [&](bool (*pred)(char)) {
+        const std::size_t s = i;
+        while (i < n && pred(v[i]))
+            ++i;
+        return v.substr(s, i - s);
+    };
+    skipWs();
+    if (i < n && IsLetter(v[i])) {
+        run(IsLetter);
+        if (i >= n || v[i] != ',')
+            return false;
+        ++i;
+        skipWs();
+    }
+    d.day = run(IsDigit);
+    if (d.day.empty() || d.day.size() > 2 || skipWs() == 0)
+        return false;
+    d.month = run(IsLetter);
+    if (d.month.size() != 3 || skipWs() == 0)
+        return false;
+    d.year = run(IsDigit);
+    if ((d.year.size() != 2 && d.year.size() != 4) || skipWs() == 0)
+        return false;
+    const std::size_t s = i;
+    while (i < n && !IsWs(v[i]))
+        ++i;
+    d.time = v.substr(s, i - s);
+    return !d.time.empty();
+}
+
+}  // namespace
+
+becky::becky()
+    : TakenHeaders{"Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"},
+      ReferencesHeader{"References:"},
+      MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+      IgnoredHeaders{"$Revisions:", "BlindCopyTo:", "Categories:", "SMTPOriginator:", "SendTo:", "$UpdatedBy:",
+                     "RouteServers:", "RouteTimes:", "DeliveredDate:", "$Orig:", "$AdditionalHeaders:", "ReplyTo:",
+                     "$FILE:", "X-", "Return-Path", "Received", "Mime-Version", "References", "Content-Type",
+                     "Content-Transfer-Encoding", "Sender", "Precedence", "Status:R", "Organization:",
+                     "MIME-Version:", "To:", "Reply-To:"}
+{
+}
+
+becky::~becky() = default;
+
+bool becky::Read(std::string fileName)
+{
+    TextLineReader reader;
+    if (!reader.Open(fileName.c_str()))
+        return false;
+    ClearMail();
+    char buf[kLineBuffer];
+    std::size_t len = 0;
+    while (reader.ReadLine(buf, sizeof buf, len)) {
+        // A one-byte piece without a line feed can only be the file's last
+        // line (the end of the file or a byte 26 came next): a lone "."
+        // there ends its mail like any terminator.
+        if (len == 1 && buf[0] == '.') {
+            EndOfMail();
+            continue;
+        }
+        // A NUL byte ends the text of a line; what follows it is not seen.
+        const void* nul = std::memchr(buf, '\0', len);
+        const std::size_t text = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf) : len;
+        ParseLine(std::string_view(buf, text));
+    }
+    // A mail that no terminator closed is dropped.
+    ClearMail();
+    return true;
+}
+
+void becky::ParseLine(std::string_view line)
+{
+    // The six taken headers, each at most once per mail, before and inside
+    // the body; the first byte picks the one name that can match. (A line
+    // whose text is empty, a NUL at its start, is body text like any other.)
+    switch (line.empty() ? 0 : Fold(static_cast<unsigned char>(line[0]))) {
+    case 's':
+        if (!takenSubject_ && StartsWithNoCase(line, TakenHeaders[kSubject])) {
+            mail_.Subject.assign(WithoutLf(line.substr(TakenHeaders[kSubject].size())));
+            takenSubject_ = true;
+            return;
+        }
+        break;
+    case 'r':
+        if (!takenReferences_ && StartsWithNoCase(line, ReferencesHeader[0])) {
+            ExtractIdTo(line, ReferencesHeader[0], mail_.References);
+            takenReferences_ = true;
+            return;
+        }
+        break;
+    case 'i':
+        if (!takenInReplyTo_ && StartsWithNoCase(line, TakenHeaders[kInReplyTo])) {
+            ExtractIdTo(line, TakenHeaders[kInReplyTo], mail_.InReplyTo);
+            takenInReplyTo_ = true;
+            return;
+        }
+        break;
+    case 'm':
+        if (!takenMessageId_ && StartsWithNoCase(line, TakenHeaders[kMessageId])) {
+            ExtractIdTo(line, TakenHeaders[kMessageId], mail_.MessageId);
+            takenMessageId_ = true;
+            return;
+        }
+        break;
+    case 'd':
+        if (!takenDate_ && StartsWithNoCase(line, TakenHeaders[kDate])) {
+            MakeDateTo(line, mail_.Date);
+            takenDate_ = true;
+            return;
+        }
+        break;
+    case 'f':
+        if (!takenFrom_ && StartsWithNoCase(line, TakenHeaders[kFrom])) {
+            mail_.From.assign(WithoutLf(line.substr(TakenHeaders[kFrom].size())));
+            takenFrom_ = true;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Ignored headers, compared exactly, only before the body.
+    if (!inBody_) {
+        for (const std::string& name : IgnoredHeaders)
+            if (line.size() >= name.size() && std::memcmp(line.data(), name.data(), name.size()) == 0)
+                return;
+    }
+    if (line.size() == 2 && line[0] == '.' && line[1] == '\n') {
+        EndOfMail();
+        return;
+    }
+    inBody_ = true;
+    mail_.Body.append(line);
+}
+
+std::string becky::MakeDate(std::string_view line) const
+{
+    std::string out;
+    MakeDateTo(line, out);
+    return out;
+}
+
+void becky::MakeDateTo(std::string_view line, std::string& out) const
+{
+    out.clear();
+    line = WithoutLf(line);
+    const std::string_view value = line.size() > 5 ? line.substr(5) : std::string_view();
+
+    auto appendMonth = [&](std::string_view month) {
+        for (std::size_t m = 0; m < MonthNames.size(); ++m) {
+            if (month == MonthNames[m]) {
+                out += static_cast<char>('0' + (m + 1) / 10);
+                out += static_cast<char>('0' + (m + 1) % 10);
+                return;
+            }
+        }
+        out.append(month);
+    };
+
+    DateParts d;
+    if (ParseRfcDate(value, d)) {
+        if (d.year.size() == 2)
+            out += Century(d.year[0], d.year[1]);
+        out.append(d.year);
+        out += '/';
+        appendMonth(d.month);
+        out += '/';
+        if (d.day.size() == 1)
+            out += '0';
+        out.append(d.day);
+        out += ' ';
+        out.append(d.time);
+        return;
+    }
+
+    // Any other shape: fixed byte positions from the "D" of "Date:"; bytes
+    // that a short line lacks are left out of the key.
+    const std::size_t n = line.size();
+    auto take = [&](std::size_t pos, std::size_t count) {
+        if (pos >= n)
+            return std::string_view();
+        return line.substr(pos, count);
+    };
+    auto skipBlanks = [&](std::size_t pos) {
+        while (pos < n && line[pos] == ' ')
+            ++pos;
+        return pos;
+    };
+    const std::size_t p = (n > 5 && IsDigit(line[5])) ? 5 : 10;
+    const std::string_view day = take(p, 2);
+    std::size_t i = skipBlanks(p + 2);
+    const std::string_view month = take(i, 3);
+    i = skipBlanks(i + 3);
+    const std::string_view two = take(i, 2);
+    std::string_view year;
+    if (i + 2 < n && line[i + 2] == ' ') {
+        out += Century(two[0], two[1]);
+        year = two;
+        i += 3;
+    } else {
+        year = take(i, 4);
+        i += 5;
+    }
+    i = skipBlanks(i);
+    std::size_t e = i;
+    while (e < n && line[e] != ' ')
+        ++e;
+    const std::string_view time = take(i, e - i);
+
+    out.append(year);
+    out += '/';
+    appendMonth(month);
+    out += '/';
+    out.append(day);
+    out += ' ';
+    out.append(time);
+}
+
+std::string becky::ExtractId(std::string_view line, std::string_view name) const
+{
+    std::string out;
+    ExtractIdTo(line, name, out);
+    return out;
+}
+
+void becky::ExtractIdTo(std::string_view line, std::string_view name, std::string& out) const
+{
+    out.clear();
+    const std::size_t at = FindNoCase(line, name);
+    if (at == std::string_view::npos)
+        return;
+    const std::size_t open = line.find('<', at);
+    if (open == std::string_view::npos)
+        return;
+    const std::size_t close = line.find('>', open);
+    if (close == std::string_view::npos) {
+        platform::ShowMessage("これはだめ");
+        return;
+    }
+    out.assign(line.substr(open + 1, close - open - 1));
+}
+
+void becky::EndOfMail()
+{
+    // A mail without a Message-Id or a Date line is not stored. The record
+    // gets copies of exactly the right size; the state keeps its buffers
+    // for the next mail.
+    if (takenMessageId_ && takenDate_) {
+        MailLoginfo& r = Mails.emplace_back();
+        r.Subject.assign(mail_.Subject);
+        r.Date.assign(mail_.Date);
+        r.From.assign(mail_.From);
+        r.Body.assign(mail_.Body);
+        r.MessageId.assign(mail_.MessageId);
+        r.InReplyTo.assign(mail_.InReplyTo);
+        r.References.assign(mail_.References);
+    }
+    ClearMail();
+}
+
+void becky::ClearMail()
+{
+    mail_.Subject.clear();
+    mail_.Date.clear();
+    mail_.From.clear();
+    mail_.Body.clear();
+    mail_.MessageId.clear();
+    mail_.InReplyTo.clear();
+    mail_.References.clear();
+    takenSubject_ = takenReferences_ = takenInReplyTo_ = takenMessageId_ = takenDate_ = takenFrom_ = false;
+    inBody_ = false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Reader of Becky logs: mails one after another, each closed by a line that
+// is exactly ".". Six header values are taken per mail (subject, date,
+// sender and three message ids), a fixed list of other headers is dropped
+// before the body, and every other line up to the terminator is the body.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/mailcut.h"
+
+class becky : public mailcut {
+public:
+    becky();
+    ~becky() override;
+
+    // Appends the file's complete mails to Mails in file order. Returns false,
+    // appending nothing and showing nothing, when the file cannot be opened.
+    bool Read(std::string fileName) override;
+
+    // Handles one line (its text up to a NUL byte, with its line feed when
+    // it has one) against the state of the mail being assembled; a line that
+    // is exactly "." and a line feed stores the mail if it is complete.
+    void ParseLine(std::string_view line);
+
+    // The sortable date key "yyyy/mm/dd time" of a whole "Date:" line.
+    std::string MakeDate(std::string_view line) const;
+
+    // The first bracketed id after the first occurrence of name (ASCII case
+    // ignored) in line; empty when there is none. A "<" without a ">" after
+    // it shows "これはだめ" and gives empty.
+    std::string ExtractId(std::string_view line, std::string_view name) const;
+
+    // The name tables, filled by the constructor and never changed.
+    const std::vector<std::string> TakenHeaders;      // "Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"
+    const std::vector<std::string> ReferencesHeader;  // "References:"
+    const std::vector<std::string> MonthNames;        // "Jan" .. "Dec"
+    const std::vector<std::string> IgnoredHeaders;    // 27 names, compared exactly
+
+private:
+    void MakeDateTo(std::string_view line, std::string& out) const;
+    void ExtractIdTo(std::string_view line, std::string_view name, std::string& out) const;
+    void EndOfMail();
+    void ClearMail();
+
+    // The mail being assembled.
+    MailLoginfo mail_;
+    bool takenSubject_ = false;
+    bool takenReferences_ = false;
+    bool takenInReplyTo_ = false;
+    bool takenMessageId_ = false;
+    bool takenDate_ = false;
+    bool takenFrom_ = false;
+    bool inBody_ = false;
+};
