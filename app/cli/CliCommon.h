@@ -1,0 +1,44 @@
+#pragma once
+// What every tavix-cli command shares: the exit codes, the usage-error and
+// help output, and the parsing of the commands that take one FILE.
+#include <string>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCannotRead = 1;      // missing, unreadable or not a regular file;
+                                        // also: standard output failed
+constexpr int kExitUsage = 2;
+constexpr int kExitUnknownFormat = 3;   // readable, but neither log format
+
+using Args = std::vector<std::string>;  // the arguments after the command name
+
+// Writes "tavix-cli: <what> (see '<helpHint>')" as one line to standard
+// error and returns kExitUsage.
+int UsageError(const std::string& what, const std::string& helpHint);
+
+// Writes text to standard output and returns kExitOk.
+int PrintHelp(const char* text);
+
+class OutputWriter;
+
+// Flushes out; kExitOk, or kExitCannotRead (reported) when standard output
+// could not be written.
+int FinishOutput(OutputWriter& out);
+
+// One line to standard error: "tavix-cli: <path>: <what>".
+void ReportFile(const std::string& path, const char* what);
+
+// Parses "[--help] [--] FILE" for type, tree and mails. Returns -1 and sets
+// file when the command should run, otherwise the exit code to end with
+// (help printed, or a usage error reported).
+int ParseOneFile(const Args& args, const char* command, const char* help, std::string& file);
+
+// The commands; each returns the exit code.
+int RunType(const Args& args);
+int RunTree(const Args& args);
+int RunMails(const Args& args);
+int RunSearch(const Args& args);
+
+}  // namespace cli

@@ -1,0 +1,151 @@
+// The search command of tavix-cli: new, AND and OR searches over several
+// logs, refused files, and words that cannot be converted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CliRunner.h"
+
+namespace clitest {
+namespace {
+
+// First log: thread 1 "Apple pie" with a reply holding "banana", thread 2
+// "Cherry" (a Shift-JIS wave dash in its body), thread 3 "Durian" with
+// "APPLE", thread 4 the subject 表示 (0x95 0x5C 0x8E 0xA6).
+std::string FirstLog()
+{
+    return BeckyMail("a1@x", 0, "Apple pie") + BeckyMail("a2@x", 1, "Re: Apple pie", "a1@x", "banana split\n") +
+           BeckyMail("b1@x", 2, "Cherry", "", "10\x81\x60" "20\n") + BeckyMail("c1@x", 3, "Durian", "", "APPLE juice\n") +
+           BeckyMail("h1@x", 4, "\x95\x5C\x8E\xA6");
+}
+
+// Second log: thread 1 "Elder" with "banana", thread 2 "Fig" with "apple".
+std::string SecondLog()
+{
+    return BeckyMail("d1@x", 0, "Elder", "", "banana bread\n") + BeckyMail("e1@x", 1, "Fig", "", "apple\n");
+}
+
+class CliSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        first_ = dir_.Write("first.log", FirstLog());
+        second_ = dir_.Write("second.log", SecondLog());
+    }
+
+    // Runs search with the options, then the two logs.
+    CliResult Search(std::vector<std::string> options)
+    {
+        options.push_back(first_);
+        options.push_back(second_);
+        options.insert(options.begin(), "search");
+        return RunCli(options);
+    }
+
+    TempDir dir_;
+    std::string first_, second_;
+};
+
+TEST_F(CliSearch, SequencesOfNewAndOr)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char* out;
+    } cases[] = {
+        {{}, "0 Group HIT\n"},
+        {{"--new", "apple"}, "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n"},
+        {{"--new=APPLE"}, "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n"},
+        {{"--new", "apple", "--and", "banana"}, "Apple pie\n\tRe: Apple pie\n1 Group HIT\n"},
+        {{"--new", "apple", "--and=nothing"}, "0 Group HIT\n"},
+        {{"--and", "apple"}, "0 Group HIT\n"},
+        {{"--new", "banana", "--or", "cherry"}, "Apple pie\n\tRe: Apple pie\nCherry\nElder\n3 Group HIT\n"},
+        {{"--or=durian", "--or", "fig"}, "Durian\nFig\n2 Group HIT\n"},
+        {{"--new", "apple", "--new", "cherry"}, "Cherry\n1 Group HIT\n"},
+        {{"--new", "banana", "--or", "fig", "--and", "bread"}, "Elder\n1 Group HIT\n"},
+        // Matches across the join of Body and Subject ("split\n" + " " + "Re:").
+        {{"--new", "split\n Re"}, "Apple pie\n\tRe: Apple pie\n1 Group HIT\n"},
+        // Shift-JIS words arrive as UTF-8; the wave dash U+301C and the
+        // fullwidth tilde U+FF5E are both code page 932's 0x81 0x60.
+        {{"--new", "表示"}, "\x95\x5C\x8E\xA6\n1 Group HIT\n"},
+        {{"--new", "\xE3\x80\x9C"}, "Cherry\n1 Group HIT\n"},
+        {{"--new", "\xEF\xBD\x9E"}, "Cherry\n1 Group HIT\n"},
+        {{"--new", "--", "--"}, "0 Group HIT\n"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& o : c.options)
+            shown += "[" + o + "]";
+        const CliResult r = Search(c.options);
+        EXPECT_EQ(r.exitCode, 0) << shown;
+        EXPECT_EQ(r.out, c.out) << shown;
+        EXPECT_EQ(r.err, "") << shown;
+    }
+}
+
+TEST_F(CliSearch, WordThatCannotBeConvertedMatchesNothing)
+{
+    const std::string apple = "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n";
+    const char* const unconvertible[] = {
+        "\xF0\x9F\x98\x80",  // an emoji: no code page 932 character
+        "\xC2\xA5",          // YEN SIGN: not in the table either
+        "apple\xFF",         // not valid UTF-8
+        "\xE3\x81",          // UTF-8 cut off inside a character
+    };
+    for (const char* word : unconvertible) {
+        EXPECT_EQ(Search({"--new", word}).out, "0 Group HIT\n") << word;
+        EXPECT_EQ(Search({"--new", "apple", "--and", word}).out, "0 Group HIT\n") << word;
+        const CliResult orResult = Search({"--new", "apple", "--or", word});
+        EXPECT_EQ(orResult.out, apple) << word;
+        EXPECT_EQ(orResult.exitCode, 0);
+        EXPECT_EQ(orResult.err, "");
+    }
+}
+
+TEST_F(CliSearch, SamePathTextTwiceIsRefusedOnce)
+{
+    const CliResult r = RunCli({"search", "--new", "apple", first_, first_, second_});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n");
+    EXPECT_NE(r.err.find(first_), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+
+    // Another spelling of the same path is another log.
+    const std::string other = dir_.Path() + "/./first.log";
+    const CliResult twice = RunCli({"search", "--new", "durian", first_, other});
+    EXPECT_EQ(twice.exitCode, 0);
+    EXPECT_EQ(twice.out, "Durian\nDurian\n2 Group HIT\n");
+    EXPECT_EQ(twice.err, "");
+}
+
+TEST_F(CliSearch, RefusedFilesAreReportedAndLeftOut)
+{
+    const std::string plain = dir_.Write("plain.txt", "no log here\n");
+    const std::string missing = dir_.Path() + "/missing.log";
+    const std::string empty = dir_.Write("empty.log", ".\nFrom:x\n.\n");
+    const CliResult r = RunCli({"search", "--new", "apple", plain, first_, missing, empty, second_});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n");
+    // One line for each refused file, one for the log without mails.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+    EXPECT_NE(r.err.find(plain), std::string::npos);
+    EXPECT_NE(r.err.find(missing), std::string::npos);
+    EXPECT_NE(r.err.find("データがありません\n"), std::string::npos);
+}
+
+TEST_F(CliSearch, ResultListsFilesInOpeningOrder)
+{
+    const CliResult r = RunCli({"search", "--new", "apple", second_, first_});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Fig\nApple pie\n\tRe: Apple pie\nDurian\n3 Group HIT\n");
+}
+
+TEST_F(CliSearch, FileNamesAfterDoubleDashMayBeginWithDashes)
+{
+    dir_.Write("--or", SecondLog());
+    const CliResult r = RunCli({"search", "--new=fig", "--", "--or"}, dir_.Path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Fig\n1 Group HIT\n");
+}
+
+}  // namespace
+}  // namespace clitest
