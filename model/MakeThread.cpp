@@ -1,46 +1,116 @@
-#include <iterator>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
+#include "model/ThreadCycleFilter.h"
+#include "model/ThreadIdIndex.h"
+#include "model/ThreadOrder.h"
 #include "model/mailcut.h"
 
-// Straight walk over the list: parents are found by linear scans.
+namespace {
+using MailIt = std::list<MailLoginfo>::iterator;
+
+// The later (before = true: the nearer one before) or the earlier of two
+// candidates, either of which may be -1.
+std::int32_t nearer(const ThreadOrder& order, std::int32_t a, std::int32_t b, bool before)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return order.before(a, b) == before ? b : a;
+}
+}  // namespace
+
+// Sort by date, then walk the list once: every mail that names an id
+// (InReplyTo or References) is moved directly below the nearest mail holding
+// it, looking backwards first and forwards only when nothing stands before;
+// the walk goes on with the mail that followed the current one before the
+// move, so a mail moved forwards is handled again. Mails are numbered 0..n-1
+// in sorted order; a ThreadOrder keeps the current order and an index of
+// message ids finds the nearest holder, so each step costs about log n
+// instead of a scan of the list. The records are only relinked at the end.
+//
+// Id cycles: a link is refused, and the current mail stays where it is as if
+// no parent had been found, when the parent found already hangs below the
+// current mail through the links the walk has made so far (following from
+// the parent, to the mail it was last linked to, and so on, reaches the
+// current mail). Such a chain follows the ids, so the rule can only fire on
+// mails whose ids lead round in a circle: without cycles the result is that
+// of the bare walk. With it, a cycle never leapfrogs for ever: its mails stay
+// one thread, under the member whose link was refused.
 bool mailcut::MakeThread()
 {
     Mails.sort();  // stable: equal dates keep file order
-    auto it = Mails.begin();
-    while (it != Mails.end()) {
-        const auto next = std::next(it);
-        MailLoginfo& c = *it;
-        if (c.InReplyTo.empty() && c.References.empty()) {
-            it = next;
+    const std::int32_t n = static_cast<std::int32_t>(Mails.size());
+
+    std::vector<MailIt> mail;
+    mail.reserve(static_cast<std::size_t>(n));
+    std::vector<std::string_view> ids;
+    ids.reserve(static_cast<std::size_t>(n));
+    for (auto it = Mails.begin(); it != Mails.end(); ++it) {
+        mail.push_back(it);
+        ids.push_back(it->MessageId);
+    }
+
+    ThreadOrder order(n);
+    ThreadIdIndex index(ids, order);
+    ids = {};
+    std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
+                                          std::vector<std::int32_t>(static_cast<std::size_t>(n))};
+    for (std::int32_t x = 0; x < n; ++x) {
+        named[0][x] = index.find(mail[x]->InReplyTo);
+        named[1][x] = index.find(mail[x]->References);
+    }
+    const std::vector<char> mayCycle = mails_near_id_cycles(index, named);
+
+    std::vector<std::int32_t> depth(static_cast<std::size_t>(n), 0);
+    for (std::int32_t x = 0; x < n; ++x)
+        depth[x] = mail[x]->Depth;
+    std::vector<std::int32_t> linkedTo(static_cast<std::size_t>(n), -1);
+    auto hangsBelow = [&linkedTo, n](std::int32_t p, std::int32_t c) {
+        std::int32_t steps = 0;
+        for (std::int32_t x = p; x >= 0 && steps <= n; x = linkedTo[x], ++steps) {
+            if (x == c)
+                return true;
+        }
+        return false;
+    };
+
+    for (std::int32_t c = order.first(); c >= 0;) {
+        const std::int32_t next = order.next(c);
+        const std::int32_t a = named[0][c];
+        const std::int32_t b = named[1][c];
+        if (a < 0 && b < 0) {
+            c = next;
             continue;
         }
-        auto matches = [&c](const MailLoginfo& p) {
-            return (!c.InReplyTo.empty() && p.MessageId == c.InReplyTo) ||
-                   (!c.References.empty() && p.MessageId == c.References);
-        };
-        auto parent = Mails.end();
-        for (auto b = it; b != Mails.begin();) {
-            --b;
-            if (matches(*b)) {
-                parent = b;
-                break;
+        std::int32_t parent = nearer(order, a >= 0 ? index.nearestBefore(a, c) : -1,
+                                     b >= 0 && b != a ? index.nearestBefore(b, c) : -1, true);
+        if (parent < 0) {
+            parent = nearer(order, a >= 0 ? index.nearestAfter(a, c) : -1,
+                            b >= 0 && b != a ? index.nearestAfter(b, c) : -1, false);
+        }
+        if (parent >= 0 && mayCycle[c] && hangsBelow(parent, c))
+            parent = -1;
+        if (parent >= 0) {
+            depth[c] = depth[parent] + 1;
+            linkedTo[c] = parent;
+            if (order.next(parent) != c) {
+                const bool holdsId = index.groupOf(c) >= 0;
+                if (holdsId)
+                    index.remove(c);
+                order.moveAfter(c, parent);
+                if (holdsId)
+                    index.insert(c);
             }
         }
-        if (parent == Mails.end()) {
-            for (auto f = next; f != Mails.end(); ++f) {
-                if (matches(*f)) {
-                    parent = f;
-                    break;
-                }
-            }
-        }
-        if (parent != Mails.end()) {
-            c.Depth = parent->Depth + 1;
-            const auto after = std::next(parent);
-            if (after != it)
-                Mails.splice(after, Mails, it);
-        }
-        it = next;
+        c = next;
+    }
+
+    for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
+        mail[x]->Depth = depth[x];
+        Mails.splice(Mails.end(), Mails, mail[x]);
     }
     return NumberThreads();
 }

@@ -1,0 +1,141 @@
+#include "model/ThreadIdIndex.h"
+
+#include <functional>
+
+namespace {
+std::uint64_t hash_id(std::string_view id)
+{
+    return std::hash<std::string_view>{}(id);
+}
+
+// Treap priority of a mail: a fixed mix of its number.
+std::uint32_t priority(std::int32_t x)
+{
+    std::uint64_t z = static_cast<std::uint64_t>(x) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::uint32_t>(z >> 32);
+}
+}  // namespace
+
+ThreadIdIndex::ThreadIdIndex(const std::vector<std::string_view>& ids, const ThreadOrder& order)
+    : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1)
+{
+    std::size_t capacity = 16;
+    while (capacity < ids.size() * 2)
+        capacity *= 2;
+    slots_.resize(capacity);
+    const std::size_t mask = capacity - 1;
+    for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
+        const std::string_view id = ids[x];
+        if (id.empty())
+            continue;
+        const std::uint64_t h = hash_id(id);
+        std::size_t at = h & mask;
+        while (slots_[at].group >= 0 && !(slots_[at].hash == h && keys_[slots_[at].group] == id))
+            at = (at + 1) & mask;
+        if (slots_[at].group < 0) {
+            slots_[at] = {h, static_cast<std::int32_t>(roots_.size())};
+            keys_.push_back(id);
+            roots_.push_back(-1);
+        }
+        groupOf_[x] = slots_[at].group;
+        insert(x);
+    }
+}
+
+std::int32_t ThreadIdIndex::find(std::string_view id) const
+{
+    if (id.empty())
+        return -1;
+    const std::uint64_t h = hash_id(id);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = h & mask; slots_[at].group >= 0; at = (at + 1) & mask) {
+        if (slots_[at].hash == h && keys_[slots_[at].group] == id)
+            return slots_[at].group;
+    }
+    return -1;
+}
+
+std::int32_t ThreadIdIndex::nearestBefore(std::int32_t g, std::int32_t x) const
+{
+    const std::uint64_t label = order_.label(x);
+    std::int32_t best = -1;
+    for (std::int32_t t = roots_[g]; t >= 0;) {
+        if (order_.label(t) < label) {
+            best = t;
+            t = right_[t];
+        } else {
+            t = left_[t];
+        }
+    }
+    return best;
+}
+
+std::int32_t ThreadIdIndex::nearestAfter(std::int32_t g, std::int32_t x) const
+{
+    const std::uint64_t label = order_.label(x);
+    std::int32_t best = -1;
+    for (std::int32_t t = roots_[g]; t >= 0;) {
+        if (order_.label(t) > label) {
+            best = t;
+            t = left_[t];
+        } else {
+            t = right_[t];
+        }
+    }
+    return best;
+}
+
+void ThreadIdIndex::insert(std::int32_t x)
+{
+    const std::int32_t g = groupOf_[x];
+    left_[x] = right_[x] = -1;
+    std::int32_t low = -1;
+    const std::int32_t high = split(roots_[g], order_.label(x), low);
+    roots_[g] = merge(merge(low, x), high);
+}
+
+void ThreadIdIndex::remove(std::int32_t x)
+{
+    const std::int32_t g = groupOf_[x];
+    std::int32_t low = -1;
+    std::int32_t self = -1;
+    const std::int32_t atOrAbove = split(roots_[g], order_.label(x), low);
+    const std::int32_t high = split(atOrAbove, order_.label(x) + 1, self);
+    roots_[g] = merge(low, high);
+}
+
+// Splits treap t into the mails labelled below `label` (into low) and the
+// rest (returned).
+std::int32_t ThreadIdIndex::split(std::int32_t t, std::uint64_t label, std::int32_t& low)
+{
+    if (t < 0) {
+        low = -1;
+        return -1;
+    }
+    if (order_.label(t) < label) {
+        std::int32_t belowRight = -1;
+        const std::int32_t rest = split(right_[t], label, belowRight);
+        right_[t] = belowRight;
+        low = t;
+        return rest;
+    }
+    left_[t] = split(left_[t], label, low);
+    return t;
+}
+
+// Joins two treaps where every label in a is below every label in b.
+std::int32_t ThreadIdIndex::merge(std::int32_t a, std::int32_t b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    if (priority(a) > priority(b)) {
+        right_[a] = merge(right_[a], b);
+        return a;
+    }
+    left_[b] = merge(a, left_[b]);
+    return b;
+}

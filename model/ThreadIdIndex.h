@@ -1,0 +1,49 @@
+#pragma once
+// The message ids of one log during thread building: every distinct
+// non-empty MessageId is a group, and each group keeps the mails holding that
+// id ordered by their current place in a ThreadOrder (a treap over the mail
+// numbers, its nodes in two arrays, so no allocation per mail). Finding the
+// nearest holder before or after a place costs O(log m) for a group of m.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/ThreadOrder.h"
+
+class ThreadIdIndex {
+public:
+    // The keys are views into the records, which must outlive the index.
+    // ids[i] is the MessageId of mail i; the order must hold mails 0..n-1.
+    ThreadIdIndex(const std::vector<std::string_view>& ids, const ThreadOrder& order);
+
+    std::int32_t groupCount() const { return static_cast<std::int32_t>(roots_.size()); }
+    // The group of an id, or -1 when no mail holds it (always for "").
+    std::int32_t find(std::string_view id) const;
+    // The group of mail x's own id, or -1 when it has none.
+    std::int32_t groupOf(std::int32_t x) const { return groupOf_[x]; }
+
+    // The holder of group g standing nearest before / after mail x, or -1.
+    // x itself is never returned.
+    std::int32_t nearestBefore(std::int32_t g, std::int32_t x) const;
+    std::int32_t nearestAfter(std::int32_t g, std::int32_t x) const;
+
+    // Take mail x out of its group before it moves, put it back after.
+    void remove(std::int32_t x);
+    void insert(std::int32_t x);
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::int32_t group = -1;
+    };
+    std::int32_t split(std::int32_t t, std::uint64_t label, std::int32_t& low);
+    std::int32_t merge(std::int32_t a, std::int32_t b);
+
+    const ThreadOrder& order_;
+    std::vector<Slot> slots_;              // open addressing, power of two
+    std::vector<std::string_view> keys_;   // per group
+    std::vector<std::int32_t> roots_;      // per group: treap root
+    std::vector<std::int32_t> groupOf_;    // per mail
+    std::vector<std::int32_t> left_;       // per mail: treap children
+    std::vector<std::int32_t> right_;
+};

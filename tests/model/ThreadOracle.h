@@ -1,0 +1,18 @@
+#pragma once
+// The reply walk written out plainly, with linear scans: the reference that
+// the fast mailcut::MakeThread is compared with.
+#include <cstddef>
+#include <list>
+
+#include "model/MailLoginfo.h"
+
+// Sorts, walks and numbers the list the way MakeThread does. With
+// cycleRule false it is the bare walk, which never ends on an id cycle; with
+// cycleRule true a link is refused when the parent found already hangs below
+// the current mail through the links made so far (the rule MakeThread uses).
+// maxVisits bounds the walk (0: no bound); returns false when the bound was
+// hit, so a test can tell a walk that does not end.
+bool thread_oracle(std::list<MailLoginfo>& mails, bool cycleRule, std::size_t maxVisits = 0);
+
+// ThreadNo numbering of a finished list: counter + 1 at every Depth 0.
+void number_threads_oracle(std::list<MailLoginfo>& mails);
