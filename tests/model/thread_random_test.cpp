@@ -151,7 +151,7 @@ TEST(ThreadRandom, FastWalkEqualsRuleWalkOnLogsWithCycles)
         const int n = 1 + static_cast<int>(rng() % 40);
         const std::list<MailLoginfo> mails = random_log(rng, n, true);
         std::list<MailLoginfo> bare = mails;
-        if (!thread_oracle(bare, false, static_cast<std::size_t>(20 * n * n)))
+        if (!thread_oracle(bare, false, static_cast<std::size_t>(4 * n * n)))
             ++endless;
         bool ended = false;
         const std::string withRule = oracle_text(mails, true, &ended);

@@ -1,0 +1,74 @@
+// Larger shapes that stress the id index and the order labels: many replies
+// inserted at one place, a long chain, many mails naming one absent id.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ThreadOracle.h"
+#include "thread_test_log.h"
+
+using thread_test::mail;
+
+namespace {
+std::string date_of(int i)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "2003/05/17 %07d", i);
+    return text;
+}
+}  // namespace
+
+TEST(ThreadLarge, ManyRepliesToOneMailMatchThePlainWalk)
+{
+    // Every reply is put directly below the root, ahead of the earlier
+    // ones, so the labels there run out again and again; some replies
+    // also have replies of their own, some are dated before the root.
+    std::list<MailLoginfo> mails;
+    mails.push_back(mail("root", date_of(100), "root"));
+    for (int i = 0; i < 3000; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        const int when = i % 37 == 0 ? i % 100 : 101 + i;
+        if (i % 5 == 4)
+            mails.push_back(mail(id, date_of(when), id, "r" + std::to_string(i - 1)));
+        else
+            mails.push_back(mail(id, date_of(when), id, "root"));
+    }
+    std::list<MailLoginfo> plain = mails;
+    ASSERT_TRUE(thread_oracle(plain, false));
+    EXPECT_EQ(thread_test::make_thread_text(mails), thread_test::tree_text(plain));
+}
+
+TEST(ThreadLarge, ChainTenThousandDeepInDateOrder)
+{
+    thread_test::Log log;
+    const int n = 10000;
+    for (int i = 0; i < n; ++i) {
+        log.Mails.push_back(mail("m" + std::to_string(i), date_of(i), "id" + std::to_string(i),
+                                 i ? "id" + std::to_string(i - 1) : ""));
+    }
+    log.MakeThread();
+    int i = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        ASSERT_EQ(m.Subject, "m" + std::to_string(i));
+        ASSERT_EQ(m.Depth, i);
+        ASSERT_EQ(m.ThreadNo, 1);
+        ++i;
+    }
+}
+
+TEST(ThreadLarge, ManyMailsNamingOneAbsentIdStayRootsInDateOrder)
+{
+    thread_test::Log log;
+    const int n = 20000;
+    for (int i = n - 1; i >= 0; --i)
+        log.Mails.push_back(mail("m" + std::to_string(i), date_of(i), "id" + std::to_string(i), "gone"));
+    log.MakeThread();
+    int i = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        ASSERT_EQ(m.Subject, "m" + std::to_string(i));
+        ASSERT_EQ(m.Depth, 0);
+        ASSERT_EQ(m.ThreadNo, i + 1);
+        ++i;
+    }
+}
