@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -407,26 +408,32 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 std::vector<std::string> IniFile::ReadSection(const std::string& section) const
 {
     std::vector<std::string> keys;
+    for (auto& kv : ReadSectionValues(section))
+        keys.push_back(std::move(kv.first));
+    return keys;
+}
+
+IniFile::KeyValues IniFile::ReadSectionValues(const std::string& section) const
+{
+    KeyValues values;
     const std::string text = Load();
     SectionSpan span = FindSection(text, section, false);
     if (!span.found)
-        return keys;
+        return values;
+    std::unordered_set<std::string> seen;
     LineScanner scan(text, span.bodyBegin, span.bodyEnd);
     Line line;
     while (scan.Next(line)) {
         LineInfo info = Classify(text, line);
         if (info.kind != LineKind::Key)
             continue;
-        bool seen = false;
-        for (const std::string& k : keys)
-            if (SameName(k, info.name)) {
-                seen = true;
-                break;
-            }
-        if (!seen)
-            keys.emplace_back(info.name);
+        std::string folded(info.name);
+        for (char& c : folded)
+            c = FoldAscii(c);
+        if (seen.insert(std::move(folded)).second)
+            values.emplace_back(std::string(info.name), ValueAsRead(info.value));
     }
-    return keys;
+    return values;
 }
 
 bool IniFile::SectionExists(const std::string& section) const

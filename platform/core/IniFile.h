@@ -58,6 +58,9 @@ public:
     // The key names of section in the order in which they stand in the file
     // (first copy of a repeated key only); empty when the section is missing.
     std::vector<std::string> ReadSection(const std::string& section) const;
+    // The keys of section with their values as read, in file order, in one
+    // reading of the file.
+    KeyValues ReadSectionValues(const std::string& section) const;
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
 

@@ -1,0 +1,126 @@
+#include "settings/CWindowState.h"
+
+#include <algorithm>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "platform/core/IniFile.h"
+
+namespace {
+
+constexpr int kDefaultTop = 10;
+constexpr int kDefaultLeft = 10;
+constexpr int kDefaultHeight = 150;
+constexpr int kDefaultWidth = 300;
+
+// The outer bounds: a top-level window's frame on the screen, a child's
+// geometry in its parent (an MDI sub-window is its own frame).
+QRect OuterBounds(const QWidget* form)
+{
+    return form->isWindow() ? form->frameGeometry() : form->geometry();
+}
+
+// How much the frame adds to the inner size of a top-level window.
+QSize FrameExtra(const QWidget* form)
+{
+    if (!form->isWindow())
+        return QSize(0, 0);
+    return form->frameGeometry().size() - form->geometry().size();
+}
+
+void SetTop(QWidget* form, int top)
+{
+    form->move(form->pos().x(), top);
+}
+
+void SetLeft(QWidget* form, int left)
+{
+    form->move(left, form->pos().y());
+}
+
+void SetOuterHeight(QWidget* form, int height)
+{
+    form->resize(form->width(), std::max(0, height - FrameExtra(form).height()));
+}
+
+void SetOuterWidth(QWidget* form, int width)
+{
+    form->resize(std::max(0, width - FrameExtra(form).width()), form->height());
+}
+
+const QMdiArea* FindArea(const QWidget* mainWindow, const QMdiArea* area)
+{
+    return area ? area : mainWindow->findChild<const QMdiArea*>();
+}
+
+}  // namespace
+
+CWindowState::CWindowState(std::string iniPath, std::string section)
+    : iniPath_(std::move(iniPath)), section_(std::move(section))
+{
+}
+
+QString CWindowState::ComponentName(const QWidget* form)
+{
+    if (!form)
+        return QString();
+    QString name = form->objectName();
+    if (name.isEmpty()) {
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(form); sub && sub->widget())
+            name = sub->widget()->objectName();
+    }
+    return name;
+}
+
+void CWindowState::SaveForm(const QWidget* form)
+{
+    const std::string prefix = ComponentName(form).toStdString();
+    if (prefix.empty())
+        return;
+    const QRect r = OuterBounds(form);
+    platform::IniFile(iniPath_).WriteStrings(section_, {
+                                                           {prefix + "Top", std::to_string(r.top())},
+                                                           {prefix + "Left", std::to_string(r.left())},
+                                                           {prefix + "Height", std::to_string(r.height())},
+                                                           {prefix + "Width", std::to_string(r.width())},
+                                                       });
+}
+
+void CWindowState::LoadForm(QWidget* form)
+{
+    const std::string prefix = ComponentName(form).toStdString();
+    if (prefix.empty())
+        return;
+    const platform::IniFile ini(iniPath_);
+    SetTop(form, ini.ReadInteger(section_, prefix + "Top", kDefaultTop));
+    SetLeft(form, ini.ReadInteger(section_, prefix + "Left", kDefaultLeft));
+    SetOuterHeight(form, ini.ReadInteger(section_, prefix + "Height", kDefaultHeight));
+    SetOuterWidth(form, ini.ReadInteger(section_, prefix + "Width", kDefaultWidth));
+}
+
+void CWindowState::SaveForms(const QWidget* mainWindow, const QMdiArea* area)
+{
+    if (!mainWindow)
+        return;
+    SaveForm(mainWindow);
+    if (const QMdiArea* mdi = FindArea(mainWindow, area))
+        for (const QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+            SaveForm(sub);
+}
+
+void CWindowState::LoadForms(QWidget* mainWindow, QMdiArea* area)
+{
+    if (!mainWindow)
+        return;
+    LoadForm(mainWindow);
+    if (QMdiArea* mdi = const_cast<QMdiArea*>(FindArea(mainWindow, area)))
+        for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+            LoadForm(sub);
+}
+
+void CWindowState::Clear()
+{
+    platform::IniFile(iniPath_).EraseSection(section_);
+}

@@ -1,0 +1,72 @@
+#include "settings/SettingsFiles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace settings {
+namespace {
+
+struct PathParts {
+    std::string dir;   // with its trailing separator, empty when none
+    std::string stem;  // the name without its extension
+};
+
+PathParts Split(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    PathParts parts;
+    parts.dir = path.substr(0, nameStart);
+    std::string name = path.substr(nameStart);
+    const std::size_t dot = name.rfind('.');
+    parts.stem = (dot == std::string::npos || dot == 0) ? name : name.substr(0, dot);
+    return parts;
+}
+
+bool IsTavix(const std::string& stem)
+{
+    static const char kName[] = "tavix";
+    if (stem.size() != sizeof kName - 1)
+        return false;
+    for (std::size_t i = 0; i < stem.size(); ++i) {
+        char c = stem[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != kName[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsFileName(const std::string& executablePath)
+{
+    const PathParts parts = Split(executablePath);
+    return parts.dir + parts.stem + ".ini";
+}
+
+std::string OpenFileListName(const std::string& executablePath)
+{
+    const PathParts parts = Split(executablePath);
+    if (IsTavix(parts.stem))
+        return SettingsFileName(executablePath);
+    return parts.dir + "Tavix.ini";
+}
+
+std::string ExecutablePath()
+{
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+std::string SettingsFileName()
+{
+    return SettingsFileName(ExecutablePath());
+}
+
+std::string OpenFileListName()
+{
+    return OpenFileListName(ExecutablePath());
+}
+
+}  // namespace settings

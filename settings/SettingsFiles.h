@@ -1,0 +1,22 @@
+#pragma once
+// Where the settings live, as bytes of the file system's path:
+//  - the settings file (fonts, window placement): the executable's path
+//    with its extension replaced by ".ini", or with ".ini" added when the
+//    name has no extension (a leading dot of a hidden name is no extension);
+//  - the open-file list: "Tavix.ini" in the executable's folder. When the
+//    executable's base name is Tavix in any letter case, this is the
+//    settings file itself, so both lists stay in one file.
+#include <string>
+
+namespace settings {
+
+std::string SettingsFileName(const std::string& executablePath);
+std::string OpenFileListName(const std::string& executablePath);
+
+// The running executable's full path (QCoreApplication's, as local bytes).
+std::string ExecutablePath();
+// The two names for the running executable.
+std::string SettingsFileName();
+std::string OpenFileListName();
+
+}  // namespace settings
