@@ -1,0 +1,243 @@
+#include "app/fmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ToolGlyphs.h"
+#include "app/ToolSeparator.h"
+#include "forms/CheckListBox.h"
+#include "forms/DesignFont.h"
+#include "forms/fSerch.h"
+#include "forms/fViewer.h"
+#include "forms/ffile.h"
+#include "platform/widgets/ExecutableDir.h"
+#include "platform/widgets/FileNameText.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/OpenDialog.h"
+#include "platform/widgets/ShellOpen.h"
+#include "platform/widgets/Tag.h"
+#include "readers/LogType.h"
+
+TTavix* Tavix = nullptr;
+
+TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Tavix"));
+    setGeometry(185, 286, 601, 379);
+    setFont(DesignFont());
+    for (int i = 0; i < kToolGlyphCount; ++i)
+        ImageList.push_back(ToolGlyph(i));
+    // Every window of the program carries the thread-tree glyph.
+    QApplication::setWindowIcon(QIcon(ImageList[7]));
+
+    MdiArea = new QMdiArea;
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+
+    CreateToolBar();
+    CreateMenus();
+}
+
+TTavix::~TTavix()
+{
+    // Viewers hold the logs the result window points into: they go first
+    // only after the result window.
+    delete SerchWindow;
+    SerchWindow = nullptr;
+    for (TfrmView* view : Window)
+        delete view;
+    Window.clear();
+}
+
+QToolButton* TTavix::AddToolButton(const char* name, int glyph, int tag, const QString& hint)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QIcon(ImageList[static_cast<std::size_t>(glyph)]));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(23, 22);
+    button->setAutoRaise(true);  // flat
+    button->setToolTip(hint);
+    platform::SetTag(button, tag);
+    ToolBar->addWidget(button);
+    return button;
+}
+
+QWidget* TTavix::AddSeparator(const char* name, int width)
+{
+    auto* separator = new ToolSeparator(width);
+    separator->setObjectName(QLatin1String(name));
+    ToolBar->addWidget(separator);
+    return separator;
+}
+
+void TTavix::CreateToolBar()
+{
+    ToolBar = new QToolBar;
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setFixedHeight(33);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+
+    ToolButtonOpen = AddToolButton("ToolButtonOpen", 0, 0, QStringLiteral("ﾌｧｲﾙを開く"));
+    ToolButton2 = AddSeparator("ToolButton2", 8);
+    ToolButton3 = AddSeparator("ToolButton3", 26);
+    SerchEdit = new QLineEdit;
+    SerchEdit->setObjectName(QStringLiteral("SerchEdit"));
+    SerchEdit->setFixedWidth(121);
+    ToolBar->addWidget(SerchEdit);
+    ToolButtonNew = AddToolButton("ToolButtonNew", 5, 0, QStringLiteral("新規 検索"));
+    ToolButtonAnd = AddToolButton("ToolButtonAnd", 4, 1, QStringLiteral("AND 検索"));
+    ToolButtonOr = AddToolButton("ToolButtonOr", 3, 2, QStringLiteral("OR 検索"));
+    ToolButton1 = AddSeparator("ToolButton1", 21);
+    ToolButtonHelp = AddToolButton("ToolButtonHelp", 6, 0, QStringLiteral("ﾍﾙﾌﾟ"));
+    ToolButton4 = AddSeparator("ToolButton4", 22);
+    Infomation = new QLabel(QStringLiteral("Infomation"));
+    Infomation->setObjectName(QStringLiteral("Infomation"));
+    Infomation->setFixedSize(208, 22);
+    Infomation->setAlignment(Qt::AlignCenter);
+    Infomation->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont infoFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    infoFont.setPointSize(9);
+    Infomation->setFont(infoFont);
+    ToolBar->addWidget(Infomation);
+
+    connect(ToolButtonOpen, &QToolButton::clicked, this, [this] { menuFileOpenClick(ToolButtonOpen); });
+    connect(ToolButtonHelp, &QToolButton::clicked, this, [this] { ToolButtonHelpClick(ToolButtonHelp); });
+}
+
+void TTavix::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto tagged = [](QAction* action, const char* name, int tag) {
+        action->setObjectName(QLatin1String(name));
+        platform::SetTag(action, tag);
+        return action;
+    };
+
+    menuFile = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    menuFileOpen = tagged(menuFile->addAction(QStringLiteral("ﾌｧｲﾙを開く(&O)")), "menuFileOpen", 0);
+    menuFileClose = tagged(menuFile->addAction(QStringLiteral("ﾌｧｲﾙを閉じる(&C)")), "menuFileClose", 0);
+
+    menuSerch = tagged(bar->addAction(QStringLiteral("検索(&S)")), "menuSerch", 0);
+
+    menuConfig = bar->addMenu(QStringLiteral("設定(&C)"));
+    menuConfig->setObjectName(QStringLiteral("menuConfig"));
+    menuFont = menuConfig->addMenu(QStringLiteral("ﾌｫﾝﾄ(&F)"));
+    menuFont->setObjectName(QStringLiteral("menuFont"));
+    menuFontFile = tagged(menuFont->addAction(QStringLiteral("ﾌｧｲﾙ(&F)")), "menuFontFile", 0);
+    menuFontThred = tagged(menuFont->addAction(QStringLiteral("ｽﾚｯﾄﾞ(&T)")), "menuFontThred", 1);
+    menuFontView = tagged(menuFont->addAction(QStringLiteral("ﾋﾞｭ‐ﾜ(&V)")), "menuFontView", 2);
+
+    menuHelp = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    menuWeb = tagged(menuHelp->addAction(QStringLiteral("TAVIX(&C)")), "menuWeb", 0);
+
+    connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(menuFileOpen); });
+    connect(menuFileClose, &QAction::triggered, this, [this] { menuFileCloseClick(menuFileClose); });
+    connect(menuWeb, &QAction::triggered, this, [this] { ToolButtonHelpClick(menuWeb); });
+}
+
+bool TTavix::AddFileName(const std::string& fileName)
+{
+    for (const TfrmView* view : Window) {
+        if (view->GetFileName() == fileName)
+            return false;
+    }
+    if (serch_log_type(fileName.c_str()) == no_log_type)
+        return false;
+    auto* view = new TfrmView;
+    Window.push_back(view);
+    MdiArea->addSubWindow(view);
+    view->SetFileName(fileName);
+    view->show();
+    frmFile->AddLine(platform::FileNameText(fileName));
+    return true;
+}
+
+void TTavix::CloseFile(int index)
+{
+    if (Window.empty() || index < 0 || static_cast<std::size_t>(index) >= Window.size())
+        return;
+    delete Window[static_cast<std::size_t>(index)];
+    Window.erase(Window.begin() + index);
+    frmFile->DeleteLine(index);
+    long long mails = 0;
+    for (const TfrmView* view : Window) {
+        if (view->Log)
+            mails += static_cast<long long>(view->Log->Mails.size());
+    }
+    Infomation->setText(QStringLiteral("Message ") + QString::number(mails));
+}
+
+void TTavix::menuFileOpenClick(QObject* /*Sender*/)
+{
+    const std::optional<QStringList> files = platform::RunOpenDialog(this);
+    if (!files)
+        return;
+    for (const QString& path : *files) {
+        const QByteArray bytes = QFile::encodeName(path);
+        if (AddFileName(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            Window.back()->LoadLog();
+        } else {
+            Infomation->setText(QStringLiteral("Message 0"));
+            platform::ShowMessageBox(QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです"));
+        }
+    }
+}
+
+void TTavix::menuFileCloseClick(QObject* /*Sender*/)
+{
+    const int index = frmFile->CheckList->ItemIndex();
+    if (index >= 0)
+        CloseFile(index);
+}
+
+void TTavix::ToolButtonHelpClick(QObject* /*Sender*/)
+{
+    platform::ShellOpen(platform::ExecutableDir() + QStringLiteral("Tavix.html"));
+}
+
+void TTavix::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TTavix::FormShow()
+{
+    // Runs once, at the first show. The stored settings (placement of the
+    // windows, the logs open at the last close) are applied from here.
+}
+
+void TTavix::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TTavix::FormClose()
+{
+    for (TfrmView* view : Window)
+        delete view;
+    Window.clear();
+    delete SerchWindow;
+    SerchWindow = nullptr;
+}

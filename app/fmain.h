@@ -1,0 +1,87 @@
+#pragma once
+// The main window: a multiple-document frame holding the file list, one
+// viewer per open log and the search result window. It keeps the registry
+// of open logs (Window, mirrored line for line by the file list), runs the
+// search commands and the help command.
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPixmap>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TfrmSerch;
+class TfrmView;
+
+class TTavix : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TTavix(QWidget* parent = nullptr);
+    ~TTavix() override;
+
+    // Opens a log: false (and nothing changes) when the path is already open
+    // (exact bytes) or the file is in no known format. The log is not read.
+    bool AddFileName(const std::string& fileName);
+    // Closes log index with its viewer and file-list line; out of range does nothing.
+    void CloseFile(int index);
+
+    void menuFileOpenClick(QObject* Sender);
+    void menuFileCloseClick(QObject* Sender);
+    void ToolButtonHelpClick(QObject* Sender);
+
+    // Run once when the window is first shown, and when it is closed.
+    void FormShow();
+    void FormClose();
+
+    std::vector<TfrmView*> Window;  // owned; the open logs in opening order
+    QString IniFileName;            // full path of "Tavix.ini"
+    TfrmSerch* SerchWindow = nullptr;
+
+    QMdiArea* MdiArea;
+    std::vector<QPixmap> ImageList;
+    QToolBar* ToolBar;
+    QToolButton* ToolButtonOpen;
+    QWidget* ToolButton2;
+    QWidget* ToolButton3;
+    QLineEdit* SerchEdit;
+    QToolButton* ToolButtonNew;
+    QToolButton* ToolButtonAnd;
+    QToolButton* ToolButtonOr;
+    QWidget* ToolButton1;
+    QToolButton* ToolButtonHelp;
+    QWidget* ToolButton4;
+    QLabel* Infomation;
+
+    QMenu* menuFile;
+    QAction* menuFileOpen;
+    QAction* menuFileClose;
+    QAction* menuSerch;
+    QMenu* menuConfig;
+    QMenu* menuFont;
+    QAction* menuFontFile;
+    QAction* menuFontThred;
+    QAction* menuFontView;
+    QMenu* menuHelp;
+    QAction* menuWeb;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateToolBar();
+    void CreateMenus();
+    QToolButton* AddToolButton(const char* name, int glyph, int tag, const QString& hint);
+    QWidget* AddSeparator(const char* name, int width);
+
+    bool shown_ = false;
+};
+
+// The one main window.
+extern TTavix* Tavix;

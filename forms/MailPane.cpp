@@ -1,0 +1,79 @@
+#include "forms/MailPane.h"
+
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "forms/DesignFont.h"
+#include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
+#include "platform/qt/Sjis.h"
+
+MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidget(parent)
+{
+    Model = new MailTreeModel(this);
+
+    auto* tree = new MailTreeView;
+    connect(tree, &MailTreeView::ClickedAnywhere, this, &MailPane::TreeClicked);
+    TreeView = tree;
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setIndentation(19);
+    TreeView->setUniformRowHeights(true);  // lets the view skip measuring every row
+    TreeView->setAnimated(false);
+    TreeView->setFont(DesignFont());
+    TreeView->setModel(Model);
+
+    RichEdit = new QPlainTextEdit;
+    RichEdit->setObjectName(QStringLiteral("RichEdit"));
+    RichEdit->setReadOnly(true);
+    RichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit->setFont(DesignFont());
+
+    Splitter = new QSplitter(Qt::Vertical);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setHandleWidth(splitterHeight);
+    Splitter->addWidget(TreeView);
+    Splitter->addWidget(RichEdit);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({treeHeight, treeHeight * 2});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter);
+}
+
+void MailPane::LoadTree(std::vector<const MailLoginfo*> mails)
+{
+    TreeView->setVisible(false);
+    TreeView->setUpdatesEnabled(false);
+    Model->SetMails(std::move(mails));
+    TreeView->expandAll();
+    TreeView->setUpdatesEnabled(true);
+    TreeView->setVisible(true);
+}
+
+int MailPane::SelectedNode() const
+{
+    const QModelIndexList selected = TreeView->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return -1;
+    return Model->NodeIndex(selected.first());
+}
+
+void MailPane::ShowBody(const MailLoginfo& mail)
+{
+    RichEdit->setPlainText(platform::DecodeSjis(mail.Body));
+    RichEdit->moveCursor(QTextCursor::Start);
+    RichEdit->ensureCursorVisible();
+}
+
+void MailPane::ClearText()
+{
+    RichEdit->clear();
+}

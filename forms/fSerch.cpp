@@ -1,0 +1,56 @@
+#include "forms/fSerch.h"
+
+#include <QCloseEvent>
+
+#include "forms/DesignFont.h"
+#include "forms/MailPane.h"
+#include "forms/MailTreeModel.h"
+#include "platform/widgets/MessageBox.h"
+
+TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Serch Result"));
+    setFont(DesignFont());
+    Pane = new MailPane(129, 16);
+    TreeView = Pane->TreeView;
+    RichEdit = Pane->RichEdit;
+    setWidget(Pane);
+    connect(Pane, &MailPane::TreeClicked, this, &TfrmSerch::TreeViewClick);
+}
+
+TfrmSerch::~TfrmSerch() = default;
+
+void TfrmSerch::ClearMails()
+{
+    HitMails.clear();
+}
+
+void TfrmSerch::AddMail(const MailLoginfo* mail)
+{
+    HitMails.push_back(mail);
+}
+
+void TfrmSerch::MakeTree()
+{
+    if (HitMails.empty())
+        platform::ShowMessageBox(QStringLiteral("データがありません"));
+    Pane->ClearText();
+    // The tree keeps its own copy of the list, so HitMails may be refilled
+    // while the old tree is still shown.
+    Pane->LoadTree(HitMails);
+}
+
+void TfrmSerch::TreeViewClick()
+{
+    const int node = Pane->SelectedNode();
+    if (node < 0 || static_cast<std::size_t>(node) >= HitMails.size())
+        return;
+    Pane->ShowBody(*HitMails[static_cast<std::size_t>(node)]);
+}
+
+void TfrmSerch::closeEvent(QCloseEvent* event)
+{
+    // The close box only minimises; the next refill brings it back.
+    event->ignore();
+    showMinimized();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The search result window: every mail of every hit thread of the ticked
+// logs as one thread tree, the clicked mail's text below. Its list points at
+// mails inside the viewers' logs and owns none; the main window refills it
+// after every search and every closed log.
+#include <vector>
+
+#include <QMdiSubWindow>
+
+#include "model/MailLoginfo.h"
+
+class MailPane;
+class QPlainTextEdit;
+class QTreeView;
+
+class TfrmSerch : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TfrmSerch(QWidget* parent = nullptr);
+    ~TfrmSerch() override;
+
+    void ClearMails();
+    void AddMail(const MailLoginfo* mail);
+    // Builds the tree from HitMails; tells the user when there is nothing.
+    void MakeTree();
+    // Shows the body of the selected node's mail.
+    void TreeViewClick();
+
+    std::vector<const MailLoginfo*> HitMails;  // not owned; entry i is node i
+
+    MailPane* Pane;
+    QTreeView* TreeView;
+    QPlainTextEdit* RichEdit;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

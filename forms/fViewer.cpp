@@ -1,0 +1,125 @@
+#include "forms/fViewer.h"
+
+#include <vector>
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QTreeView>
+
+#include "forms/DesignFont.h"
+#include "forms/LogFactory.h"
+#include "forms/MailPane.h"
+#include "forms/MailTreeModel.h"
+#include "platform/widgets/FileNameText.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
+#include "readers/LogType.h"
+
+TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Viewer"));
+    setFont(DesignFont());
+    Pane = new MailPane(137, 17);
+    TreeView = Pane->TreeView;
+    RichEdit = Pane->RichEdit;
+    setWidget(Pane);
+    connect(Pane, &MailPane::TreeClicked, this, &TfrmView::TreeViewClick);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &TfrmView::WindowStateChanged);
+}
+
+TfrmView::~TfrmView() = default;
+
+void TfrmView::SetFileName(const std::string& path)
+{
+    const int type = serch_log_type(path.c_str());
+    FileName = path;
+    setWindowTitle(platform::FileNameText(path));
+    Log = CreateLog(type);
+}
+
+bool TfrmView::LoadLog()
+{
+    if (Loaded)
+        return true;
+    if (!Log)
+        return false;
+    platform::WaitCursor wait;
+    if (!Log->Read(FileName))
+        return false;
+    MakeTree();
+    Loaded = true;
+    return true;
+}
+
+bool TfrmView::MakeTree()
+{
+    if (Log->Mails.empty()) {
+        platform::ShowMessageBox(QStringLiteral("データがありません"));
+        return false;
+    }
+    Log->MakeThread();
+    std::vector<const MailLoginfo*> mails;
+    mails.reserve(Log->Mails.size());
+    for (const MailLoginfo& mail : Log->Mails)
+        mails.push_back(&mail);
+    Pane->ClearText();
+    Pane->LoadTree(std::move(mails));
+    return true;
+}
+
+bool TfrmView::Serch(char* word, int mode)
+{
+    if (!Loaded && !LoadLog())
+        return false;
+    Log->Serch(word, mode);
+    return true;
+}
+
+void TfrmView::TreeViewClick()
+{
+    const int node = Pane->SelectedNode();
+    if (node < 0)
+        return;
+    Pane->ShowBody(*Pane->Model->Mail(node));
+}
+
+void TfrmView::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmView::FormShow()
+{
+    // Every viewer first appears as an icon; the file list restores it.
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TfrmView::closeEvent(QCloseEvent* event)
+{
+    // The close box only minimises; a file is closed by the close command.
+    event->ignore();
+    showMinimized();
+}
+
+void TfrmView::WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    // Activation is becoming the active window while not minimised: either
+    // activated while shown, or restored while active. The activation that
+    // comes with being added and first shown is none (the viewer is an icon
+    // by then, or not yet shown).
+    if (!shown_ || !(newState & Qt::WindowActive) || (newState & Qt::WindowMinimized))
+        return;
+    if ((oldState & Qt::WindowActive) && !(oldState & Qt::WindowMinimized))
+        return;
+    FormActivate();
+}
+
+void TfrmView::FormActivate()
+{
+    LoadLog();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The viewer of one open log: the thread tree above, the clicked mail's text
+// below. It owns the log object for as long as it lives and reads the file
+// lazily: at the open command, at its first activation or at the first
+// search that reaches it.
+#include <memory>
+#include <string>
+
+#include <QMdiSubWindow>
+
+#include "model/mailcut.h"
+
+class MailPane;
+class QPlainTextEdit;
+class QTreeView;
+
+class TfrmView : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TfrmView(QWidget* parent = nullptr);
+    ~TfrmView() override;
+
+    // Stores the path (bytes as the system gives them), sets the caption to
+    // its file-name part and creates the reader of the detected format.
+    void SetFileName(const std::string& path);
+    const std::string& GetFileName() const { return FileName; }
+    // Reads, threads and shows the log unless that has already succeeded.
+    // False when the log cannot be read (or there is no log object).
+    bool LoadLog();
+    // Threads the mails and builds the tree; false for a log without mails.
+    bool MakeTree();
+    // Searches the log for a word (folded in place), loading it first if
+    // needed. False when the log cannot be read.
+    bool Serch(char* word, int mode);
+    // Shows the body of the selected node's mail.
+    void TreeViewClick();
+
+    std::string FileName;
+    bool Loaded = false;
+    std::unique_ptr<mailcut> Log;
+
+    MailPane* Pane;
+    QTreeView* TreeView;
+    QPlainTextEdit* RichEdit;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void FormActivate();
+    void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+
+    bool shown_ = false;
+};

@@ -1,0 +1,144 @@
+#include "tests/gui/GuiFixture.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTreeView>
+
+#include "app/Forms.h"
+#include "app/fmain.h"
+#include "forms/MailTreeModel.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/OpenDialog.h"
+
+namespace guitest {
+
+std::string Sjis(const std::string& utf8)
+{
+    QStringEncoder encoder("Shift_JIS");
+    const QByteArray bytes = encoder.encode(QString::fromStdString(utf8));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const std::string& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+QString WriteBeckyLog(const QTemporaryDir& dir, const QString& name, const std::vector<TestMail>& mails)
+{
+    std::string text;
+    for (const TestMail& m : mails) {
+        text += "From: sender@example.jp\n";
+        text += "Subject:" + Sjis(m.subject) + "\n";
+        text += "Date:" + m.date + "\n";
+        text += "Message-Id: <" + m.id + ">\n";
+        if (!m.replyTo.empty())
+            text += "In-Reply-To: <" + m.replyTo + ">\n";
+        text += "\n" + Sjis(m.body) + ".\n";
+    }
+    return WriteFile(dir, name, text);
+}
+
+std::vector<TestMail> ChainThreads(int n, int perThread)
+{
+    std::vector<TestMail> mails;
+    for (int i = 0; i < n; ++i) {
+        char date[64];
+        std::snprintf(date, sizeof date, "%02d Jan 2001 %02d:%02d:%02d +0900", 1 + i / 86400 % 28,
+                      i / 3600 % 24, i / 60 % 60, i % 60);
+        TestMail m;
+        m.date = date;
+        m.id = "m" + std::to_string(i) + "@test";
+        if (i % perThread != 0)
+            m.replyTo = "m" + std::to_string(i - 1) + "@test";
+        m.subject = "Mail " + std::to_string(i);
+        m.body = "body " + std::to_string(i) + "\n";
+        mails.push_back(m);
+    }
+    return mails;
+}
+
+MessageRecorder::MessageRecorder()
+{
+    platform::SetMessageBoxHook([this](const QString& text) { texts.append(text); });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    platform::SetMessageBoxHook({});
+}
+
+OpenDialogAnswer::OpenDialogAnswer(std::optional<QStringList> paths)
+{
+    platform::SetOpenDialogHook([paths] { return paths; });
+}
+
+OpenDialogAnswer::~OpenDialogAnswer()
+{
+    platform::SetOpenDialogHook({});
+}
+
+void CreateMainWindow()
+{
+    CreateForms();
+    Tavix->show();
+    if (!QTest::qWaitForWindowExposed(Tavix))
+        qFatal("main window not shown");
+}
+
+void DestroyMainWindow()
+{
+    DestroyForms();
+}
+
+std::string PathBytes(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void ClickNode(QTreeView* tree, int node)
+{
+    auto* model = static_cast<MailTreeModel*>(tree->model());
+    const QModelIndex index = model->IndexOfNode(node);
+    tree->scrollTo(index);
+    const QRect rect = tree->visualRect(index);
+    if (!rect.isValid())
+        qFatal("node %d is not visible", node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void DoubleClick(QWidget* viewport, QPoint point)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+}
+
+namespace {
+
+void CollectLines(const QAbstractItemModel* model, const QModelIndex& parent, int level, QStringList& lines)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        lines.append(QString(level, QLatin1Char('.')) + index.data().toString());
+        CollectLines(model, index, level + 1, lines);
+    }
+}
+
+}  // namespace
+
+QStringList TreeLines(QTreeView* tree)
+{
+    QStringList lines;
+    CollectLines(tree->model(), QModelIndex(), 0, lines);
+    return lines;
+}
+
+}  // namespace guitest

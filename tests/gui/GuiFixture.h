@@ -1,0 +1,82 @@
+#pragma once
+// Helpers of the GUI tests: log files written on the fly, recorders for
+// message boxes and answers for the open dialog, and a fresh main window per
+// test.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/TavixApplication.h"
+
+class QTreeView;
+class TfrmView;
+
+namespace guitest {
+
+// One mail of a Becky log; texts are UTF-8 and written as code page 932.
+struct TestMail {
+    std::string date;       // e.g. "Tue, 08 Sep 1998 10:00:00 +0900"
+    std::string id;         // Message-Id without brackets
+    std::string replyTo;    // In-Reply-To id, empty for a thread root
+    std::string subject;    // "Subject:" value as written (may be empty)
+    std::string body;       // body lines, each ending with "\n"
+};
+
+// Shift-JIS bytes of a UTF-8 text.
+std::string Sjis(const std::string& utf8);
+
+// Writes a Becky log (every mail opens with a "From:" line, so the file is
+// recognised once it holds two mails) and returns its path.
+QString WriteBeckyLog(const QTemporaryDir& dir, const QString& name, const std::vector<TestMail>& mails);
+// Writes raw bytes and returns the path.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const std::string& bytes);
+
+// n mails in threads of `perThread` (root, reply, reply to the reply ...):
+// subject "Mail <i>", body "body <i>\n".
+std::vector<TestMail> ChainThreads(int n, int perThread);
+
+// Records the texts of message boxes while it lives.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QStringList texts;
+};
+
+// Answers every open dialog with the given paths while it lives.
+class OpenDialogAnswer {
+public:
+    explicit OpenDialogAnswer(std::optional<QStringList> paths);
+    ~OpenDialogAnswer();
+};
+
+// Creates Tavix and frmFile and shows the main window; DestroyMainWindow undoes it.
+void CreateMainWindow();
+void DestroyMainWindow();
+
+// The bytes of a path as the program keeps it.
+std::string PathBytes(const QString& path);
+
+// Sends a real click (press and release) to the node of absolute index i.
+void ClickNode(QTreeView* tree, int node);
+// Sends press, release and double-click to the viewport at a point.
+void DoubleClick(QWidget* viewport, QPoint point);
+
+// Texts of the nodes of a tree in depth-first order, each prefixed by one
+// "." per level.
+QStringList TreeLines(QTreeView* tree);
+
+}  // namespace guitest
+
+// main() of a GUI test: the tests run inside the program's application object.
+#define TAVIX_GUI_TEST_MAIN(TestClass)                 \
+    int main(int argc, char** argv)                    \
+    {                                                  \
+        TavixApplication app(argc, argv);              \
+        TestClass test;                                \
+        return QTest::qExec(&test, argc, argv);        \
+    }
