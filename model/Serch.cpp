@@ -1,3 +1,5 @@
+#include <iterator>
+#include <list>
 #include <set>
 
 #include "model/WordMatcher.h"
@@ -9,6 +11,53 @@
 // is already in the result need not be looked at: the mails of a thread
 // stand together after MakeThread, so the set is asked once per run of equal
 // ThreadNo (the result does not depend on that order, only the work does).
+namespace {
+
+// Asks the memory for the texts of a mail the scan will reach soon. The
+// mails and their texts lie all over the heap; without this, every mail
+// costs several waits on main memory before its scan can start.
+inline void PrefetchTexts(const MailLoginfo& m)
+{
+    __builtin_prefetch(m.Subject.data());
+    __builtin_prefetch(m.From.data());
+    __builtin_prefetch(m.Body.data());
+    __builtin_prefetch(m.Body.data() + 64);
+}
+
+// The record itself spans several cache lines (its strings, then ThreadNo).
+inline void PrefetchRecord(const MailLoginfo& m)
+{
+    const char* p = reinterpret_cast<const char*>(&m);
+    for (std::size_t off = 0; off < sizeof(MailLoginfo); off += 64)
+        __builtin_prefetch(p + off);
+}
+
+// Walks the mails in list order, keeping the next mail's texts and the mail
+// after it on their way into the cache while the current one is scanned.
+template <typename Visit>
+void ForEachMail(const std::list<MailLoginfo>& mails, Visit visit)
+{
+    const auto end = mails.end();
+    auto it = mails.begin();
+    if (it == end)
+        return;
+    auto next = std::next(it);
+    if (next != end)
+        PrefetchRecord(*next);
+    for (; it != end; it = next) {
+        next = std::next(it);
+        if (next != end) {
+            PrefetchTexts(*next);
+            const auto after = std::next(next);
+            if (after != end)
+                PrefetchRecord(*after);
+        }
+        visit(*it);
+    }
+}
+
+}  // namespace
+
 int mailcut::Serch(char* word, int mode)
 {
     if (mode != SerchAnd && mode != SerchOr && mode != SerchNew)
@@ -22,17 +71,17 @@ int mailcut::Serch(char* word, int mode)
         std::set<int> kept;
         bool lastKnown = false, lastIsHit = false;
         int lastThread = 0;
-        for (const MailLoginfo& m : Mails) {
+        ForEachMail(Mails, [&](const MailLoginfo& m) {
             if (!lastKnown || m.ThreadNo != lastThread) {
                 lastThread = m.ThreadNo;
                 lastIsHit = Hits.count(m.ThreadNo) != 0;
                 lastKnown = true;
             }
             if (!lastIsHit || kept.count(m.ThreadNo) != 0)
-                continue;
+                return;
             if (matches(m))
                 kept.insert(m.ThreadNo);
-        }
+        });
         Hits.clear();
         Hits.insert(kept.begin(), kept.end());
         return static_cast<int>(Hits.size());
@@ -42,18 +91,18 @@ int mailcut::Serch(char* word, int mode)
         Hits.clear();
     bool lastKnown = false, lastIsHit = false;
     int lastThread = 0;
-    for (const MailLoginfo& m : Mails) {
+    ForEachMail(Mails, [&](const MailLoginfo& m) {
         if (!lastKnown || m.ThreadNo != lastThread) {
             lastThread = m.ThreadNo;
             lastIsHit = Hits.count(m.ThreadNo) != 0;
             lastKnown = true;
         }
         if (lastIsHit)
-            continue;  // inserting it again would change nothing
+            return;  // inserting it again would change nothing
         if (matches(m)) {
             Hits.insert(m.ThreadNo);
             lastIsHit = true;
         }
-    }
+    });
     return static_cast<int>(Hits.size());
 }
