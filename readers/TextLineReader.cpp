@@ -63,7 +63,13 @@ bool TextLineReader::Fill()
         const ssize_t n = ::read(fd_, block_.get(), blockSize_);
         if (n > 0) {
             end_ = static_cast<std::size_t>(n);
-            return true;
+            // Nothing after a Ctrl-Z byte is ever read: cut the block there.
+            if (const void* z = std::memchr(block_.get(), 26, end_)) {
+                end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
+                eof_ = true;
+            }
+            nextCr_ = FindCr(0);
+            return end_ > 0;
         }
         if (n < 0 && errno == EINTR)
             continue;
@@ -72,6 +78,12 @@ bool TextLineReader::Fill()
         eof_ = true;
         return false;
     }
+}
+
+std::size_t TextLineReader::FindCr(std::size_t from) const
+{
+    const void* cr = std::memchr(block_.get() + from, '\r', end_ - from);
+    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - block_.get()) : end_;
 }
 
 bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
@@ -95,27 +107,22 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', span));
         if (lf)
             span = static_cast<std::size_t>(lf - p) + 1;
-        bool stop = lf != nullptr;
-        if (const char* z = static_cast<const char*>(std::memchr(p, 26, span))) {
-            span = static_cast<std::size_t>(z - p);
-            stop = true;
-            eof_ = true;  // nothing after a Ctrl-Z byte is ever read
-            end_ = pos_ + span;
-        }
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', span));
-        if (cr == nullptr) {
+        const bool stop = lf != nullptr;
+        if (nextCr_ >= pos_ + span) {
             std::memcpy(buf + len, p, span);
             len += span;
         } else {
-            const char* q = p;
-            const char* const e = p + span;
+            // Copy around every CR of the span; nextCr_ is the first of them.
+            std::size_t q = pos_;
+            const std::size_t e = pos_ + span;
             while (q < e) {
-                const char* c = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(e - q)));
-                const char* segEnd = c ? c : e;
-                const std::size_t n = static_cast<std::size_t>(segEnd - q);
-                std::memcpy(buf + len, q, n);
-                len += n;
-                q = c ? c + 1 : e;
+                const std::size_t segEnd = std::min(nextCr_, e);
+                std::memcpy(buf + len, block_.get() + q, segEnd - q);
+                len += segEnd - q;
+                if (segEnd == e)
+                    break;
+                q = segEnd + 1;
+                nextCr_ = FindCr(q);
             }
         }
         pos_ += span;

@@ -35,11 +35,13 @@ public:
 
 private:
     bool Fill();
+    std::size_t FindCr(std::size_t from) const;  // first CR at or after from, or end_
 
     int fd_ = -1;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t nextCr_ = 0;  // position of the block's next CR, or end_ when none
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
 };

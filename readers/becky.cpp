@@ -322,19 +322,10 @@ void becky::ExtractIdTo(std::string_view line, std::string_view name, std::strin
 
 void becky::EndOfMail()
 {
-    // A mail without a Message-Id or a Date line is not stored. The record
-    // gets copies of exactly the right size; the state keeps its buffers
-    // for the next mail.
-    if (takenMessageId_ && takenDate_) {
-        MailLoginfo& r = Mails.emplace_back();
-        r.Subject.assign(mail_.Subject);
-        r.Date.assign(mail_.Date);
-        r.From.assign(mail_.From);
-        r.Body.assign(mail_.Body);
-        r.MessageId.assign(mail_.MessageId);
-        r.InReplyTo.assign(mail_.InReplyTo);
-        r.References.assign(mail_.References);
-    }
+    // A mail without a Message-Id or a Date line is not stored. A complete
+    // one is moved into the list: its bytes are not copied again.
+    if (takenMessageId_ && takenDate_)
+        Mails.push_back(std::move(mail_));
     ClearMail();
 }
 

@@ -110,3 +110,60 @@ TEST(TextLineReader, OpensOnlyRegularFiles)
     std::filesystem::remove(link);
     std::filesystem::remove(target);
 }
+
+namespace {
+
+// The text-mode rules written the plain way, one byte at a time.
+V ReferencePieces(const std::string& bytes, std::size_t bufSize)
+{
+    V out;
+    std::string cur;
+    for (char c : bytes) {
+        if (c == 26)
+            break;
+        if (c == '\r')
+            continue;
+        cur += c;
+        if (c == '\n' || cur.size() == bufSize - 1) {
+            out.push_back(cur);
+            cur.clear();
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+}  // namespace
+
+TEST(TextLineReader, MatchesThePlainRulesAcrossBlocks)
+{
+    // CRs, LFs, NULs, long runs and a byte 26 far into the file, so that
+    // they fall on and around block boundaries of every size tried.
+    std::string in;
+    unsigned x = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        x = x * 1103515245u + 12345u;
+        const unsigned r = (x >> 16) % 100;
+        if (r < 10)
+            in += '\r';
+        else if (r < 18)
+            in += '\n';
+        else if (r < 20)
+            in += "\r\n";
+        else if (r < 21)
+            in += '\0';
+        else if (r < 22)
+            in += std::string(150, 'L');
+        else
+            in += static_cast<char>('a' + r % 26);
+    }
+    const std::string withZ = in + '\x1a' + "after\nthe end\n";
+    for (std::size_t bufSize : {2u, 5u, 64u, 2048u, 4096u}) {
+        for (std::size_t block : {64u, 65u, 100u, 127u, 4096u}) {
+            SCOPED_TRACE("buffer " + std::to_string(bufSize) + ", block " + std::to_string(block));
+            EXPECT_EQ(Pieces(in, bufSize, block), ReferencePieces(in, bufSize));
+            EXPECT_EQ(Pieces(withZ, bufSize, block), ReferencePieces(in, bufSize));
+        }
+    }
+}
