@@ -195,33 +195,41 @@ void AppendSubject(std::string& out, Rng& rng)
 
 void AppendBody(std::string& out, Rng& rng, std::size_t bytes, const char* eol, bool quote, bool longLine)
 {
+    // Sizes are counted without the CRs of CR LF line ends, so that a log
+    // with CR LF and one with LF differ in nothing but those CRs.
     const std::size_t start = out.size();
+    const std::size_t extra = std::strlen(eol) - 1;
+    std::size_t eols = 0;
+    auto endLine = [&] {
+        out += eol;
+        ++eols;
+    };
     out += FamilyName(rng);
     out += "\x82\xb3\x82\xf1";  // さん
-    out += eol;
-    out += eol;
+    endLine();
+    endLine();
     if (quote) {
         const std::uint64_t lines = 1 + rng.Below(6);
         for (std::uint64_t i = 0; i < lines; ++i) {
             out += "> ";
             AppendSentenceLine(out, rng, 70);
-            out += eol;
+            endLine();
         }
-        out += eol;
+        endLine();
     }
     bool longDone = !longLine;
-    while (out.size() - start < bytes) {
+    while (out.size() - start - eols * extra < bytes) {
         const std::uint64_t r = rng.Below(100);
         if (r < 8) {
-            out += eol;  // paragraph break
+            endLine();  // paragraph break
         } else if (r < 12) {
             out += Pick(rng, kAsciiLines);
-            out += eol;
+            endLine();
         } else {
             if (r < 16)
                 out += kSpace;
             AppendSentenceLine(out, rng, 72);
-            out += eol;
+            endLine();
         }
         if (!longDone && rng.Chance(0.2)) {
             // One very long line (an HTML part pasted as one line): it comes
@@ -231,16 +239,16 @@ void AppendBody(std::string& out, Rng& rng, std::size_t bytes, const char* eol, 
             while (out.size() - s < len)
                 out += Word(rng);
             out += "<br>";
-            out += eol;
+            endLine();
             longDone = true;
         }
     }
     out += "-- ";
-    out += eol;
+    endLine();
     out += FamilyName(rng);
     out += kSpace;
     out += GivenName(rng);
-    out += eol;
+    endLine();
 }
 
 }  // namespace sjis
