@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,40 @@ std::int32_t nearer(const ThreadOrder& order, std::int32_t a, std::int32_t b, bo
         return a;
     return order.before(a, b) == before ? b : a;
 }
+
+// The mails in the order of a stable sort by the MailLoginfo less-than (equal
+// dates keep file order). The list is not relinked here. The first 24 bytes
+// of every Date are packed into integers that compare like the bytes, so
+// most comparisons touch no record.
+std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
+{
+    struct Key {
+        std::uint64_t bytes[3];
+        MailIt mail;
+    };
+    std::vector<Key> keys;
+    keys.reserve(mails.size());
+    for (auto it = mails.begin(); it != mails.end(); ++it) {
+        Key key{{0, 0, 0}, it};
+        const std::string& date = it->Date;
+        const std::size_t take = date.size() < 24 ? date.size() : 24;
+        for (std::size_t i = 0; i < take; ++i)
+            key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
+        keys.push_back(key);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        for (int i = 0; i < 3; ++i) {
+            if (a.bytes[i] != b.bytes[i])
+                return a.bytes[i] < b.bytes[i];
+        }
+        return *a.mail < *b.mail;  // same first 24 bytes (or padding): ask the records
+    });
+    std::vector<MailIt> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& key : keys)
+        sorted.push_back(key.mail);
+    return sorted;
+}
 }  // namespace
 
 // Sort by date, then walk the list once: every mail that names an id
@@ -29,7 +65,8 @@ std::int32_t nearer(const ThreadOrder& order, std::int32_t a, std::int32_t b, bo
 // move, so a mail moved forwards is handled again. Mails are numbered 0..n-1
 // in sorted order; a ThreadOrder keeps the current order and an index of
 // message ids finds the nearest holder, so each step costs about log n
-// instead of a scan of the list. The records are only relinked at the end.
+// instead of a scan of the list. The list's nodes are relinked only once, at
+// the end, in the final order; no record is copied or moved.
 //
 // Id cycles: a link is refused, and the current mail stays where it is as if
 // no parent had been found, when the parent found already hangs below the
@@ -41,17 +78,12 @@ std::int32_t nearer(const ThreadOrder& order, std::int32_t a, std::int32_t b, bo
 // one thread, under the member whose link was refused.
 bool mailcut::MakeThread()
 {
-    Mails.sort();  // stable: equal dates keep file order
     const std::int32_t n = static_cast<std::int32_t>(Mails.size());
-
-    std::vector<MailIt> mail;
-    mail.reserve(static_cast<std::size_t>(n));
+    std::vector<MailIt> mail = sorted_by_date(Mails);
     std::vector<std::string_view> ids;
     ids.reserve(static_cast<std::size_t>(n));
-    for (auto it = Mails.begin(); it != Mails.end(); ++it) {
-        mail.push_back(it);
+    for (const MailIt& it : mail)
         ids.push_back(it->MessageId);
-    }
 
     ThreadOrder order(n);
     ThreadIdIndex index(ids, order);

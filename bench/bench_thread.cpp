@@ -1,0 +1,243 @@
+// Thread building: MakeThread on logs of 10k, 100k and 1M mails with the
+// shapes of real logs, the plain walk (linear scans, kept in the tests as the
+// reference) at 10k for the ratio, and the shapes that could go quadratic.
+// TAVIX_BENCH_SMOKE=1 runs small sizes only.
+//
+// The records are built in memory (ids, dates; empty bodies, which thread
+// building never reads). Every iteration threads a fresh copy; the copying
+// is not timed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ThreadOracle.h"
+#include "model/mailcut.h"
+
+namespace {
+
+bool Smoke()
+{
+    const char* s = std::getenv("TAVIX_BENCH_SMOKE");
+    return s != nullptr && std::string(s) == "1";
+}
+
+struct Log : mailcut {
+    bool Read(std::string) override { return true; }
+};
+
+// splitmix64: a small deterministic generator.
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+std::string DateText(std::int64_t seconds)
+{
+    // A sortable date key as the readers build it; days run 1..28.
+    const std::int64_t minutes = seconds / 60;
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t days = hours / 24;
+    const int day = static_cast<int>(days % 28) + 1;
+    const int month = static_cast<int>(days / 28 % 12) + 1;
+    const int year = 2000 + static_cast<int>(days / (28 * 12));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day,
+                  static_cast<int>(hours % 24), static_cast<int>(minutes % 60),
+                  static_cast<int>(seconds % 60));
+    return text;
+}
+
+std::string IdText(std::uint64_t n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%016llx.%llu@mail%llu.example.co.jp",
+                  static_cast<unsigned long long>(n * 0x9e3779b97f4a7c15ULL),
+                  static_cast<unsigned long long>(n), static_cast<unsigned long long>(n % 7));
+    return text;
+}
+
+// A log of n mails in file (date) order shaped like a mailing-list archive:
+// about a third start threads; replies go to a recent thread, mostly to its
+// latest mail (deep threads) or to its root and early mails (wide threads);
+// replies name the parent in In-Reply-To and the root in References, some
+// only one of them; some parents are absent from the log; a few replies are
+// dated before their parents; some dates are equal.
+std::list<MailLoginfo> RealisticLog(int n, std::uint64_t seed)
+{
+    Rng rng{seed};
+    struct Thread {
+        std::vector<int> mails;
+    };
+    std::vector<Thread> threads;
+    std::vector<MailLoginfo> mails(static_cast<std::size_t>(n));
+    std::int64_t clock = 0;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo& m = mails[j];
+        m.Subject = "subject " + std::to_string(j);
+        m.From = "sender" + std::to_string(j % 500) + "@example.co.jp";
+        m.MessageId = IdText(static_cast<std::uint64_t>(j));
+        clock += rng.chance(5) ? 0 : 1 + rng.below(300);
+        std::int64_t when = clock;
+        if (threads.empty() || rng.chance(33)) {
+            threads.push_back({{j}});
+            if (rng.chance(3))  // a reply whose parent is not in the log
+                m.InReplyTo = IdText(static_cast<std::uint64_t>(n) + j);
+        } else {
+            // Recent threads are the busy ones.
+            const int back = rng.chance(80) ? rng.below(std::min<int>(50, threads.size()))
+                                            : rng.below(static_cast<int>(threads.size()));
+            Thread& t = threads[threads.size() - 1 - back];
+            int parent;
+            if (rng.chance(55))
+                parent = t.mails.back();
+            else if (rng.chance(50))
+                parent = t.mails.front();
+            else
+                parent = t.mails[rng.below(static_cast<int>(t.mails.size()))];
+            const std::string& root = mails[t.mails.front()].MessageId;
+            const int form = rng.below(100);
+            if (form < 5) {
+                m.InReplyTo = IdText(static_cast<std::uint64_t>(n) + j);  // absent parent
+            } else if (form < 60) {
+                m.InReplyTo = mails[parent].MessageId;
+                m.References = root;
+            } else if (form < 90) {
+                m.InReplyTo = mails[parent].MessageId;
+            } else {
+                m.References = mails[parent].MessageId;
+            }
+            if (rng.chance(3))  // dated before its parent (a wrong clock)
+                when -= 1 + rng.below(20000);
+            t.mails.push_back(j);
+        }
+        m.Date = DateText(when < 0 ? 0 : when);
+    }
+    return {mails.begin(), mails.end()};
+}
+
+// n mails that all reply to one id no mail holds.
+std::list<MailLoginfo> OneAbsentParent(int n)
+{
+    std::list<MailLoginfo> mails;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo m;
+        m.MessageId = IdText(static_cast<std::uint64_t>(j));
+        m.InReplyTo = "gone@example.co.jp";
+        m.Date = DateText(j * 60);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+// A chain n deep: every mail answers the one before; in date order, or in
+// reverse date order (where the walk itself carries every mail forward past
+// all the others: quadratic by its definition).
+std::list<MailLoginfo> Chain(int n, bool reverseDates)
+{
+    std::list<MailLoginfo> mails;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo m;
+        m.MessageId = IdText(static_cast<std::uint64_t>(j));
+        if (j > 0)
+            m.InReplyTo = IdText(static_cast<std::uint64_t>(j - 1));
+        m.Date = DateText(reverseDates ? (n - j) * 60 : j * 60);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+// n - 1 replies to one root, in date order: each is put directly below the
+// root, ahead of all earlier ones, so the order labels there keep running out.
+std::list<MailLoginfo> RepliesToOneMail(int n)
+{
+    std::list<MailLoginfo> mails;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo m;
+        m.MessageId = IdText(static_cast<std::uint64_t>(j));
+        if (j > 0)
+            m.InReplyTo = IdText(0);
+        m.Date = DateText(j * 60);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+void RunMakeThread(benchmark::State& state, const std::list<MailLoginfo>& source)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto log = std::make_unique<Log>();
+        log->Mails = source;
+        state.ResumeTiming();
+        log->MakeThread();
+        benchmark::DoNotOptimize(log->Mails.back().ThreadNo);
+        state.PauseTiming();
+        log.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
+}
+
+void RunPlainWalk(benchmark::State& state, const std::list<MailLoginfo>& source)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::list<MailLoginfo> mails = source;
+        state.ResumeTiming();
+        thread_oracle(mails, false);
+        benchmark::DoNotOptimize(mails.back().ThreadNo);
+        state.PauseTiming();
+        mails.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
+}
+
+void Register(const std::string& name, int n,
+              std::function<std::list<MailLoginfo>(int)> make,
+              void (*run)(benchmark::State&, const std::list<MailLoginfo>&))
+{
+    // The log is made once, on the benchmark's first run.
+    auto shared = std::make_shared<std::list<MailLoginfo>>();
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(n)).c_str(),
+                                 [shared, make, n, run](benchmark::State& state) {
+                                     if (shared->empty())
+                                         *shared = make(n);
+                                     run(state, *shared);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+}
+
+const bool registered = [] {
+    const bool smoke = Smoke();
+    auto realistic = [](int n) { return RealisticLog(n, 20030517); };
+    const std::vector<int> sizes = smoke ? std::vector<int>{2000} : std::vector<int>{10000, 100000, 1000000};
+    for (int n : sizes)
+        Register("BM_MakeThread", n, realistic, RunMakeThread);
+    Register("BM_PlainWalk", smoke ? 2000 : 10000, realistic, RunPlainWalk);
+    Register("BM_MakeThread_OneAbsentParent", smoke ? 2000 : 200000, OneAbsentParent, RunMakeThread);
+    Register("BM_MakeThread_ChainInDateOrder", smoke ? 2000 : 10000,
+             [](int n) { return Chain(n, false); }, RunMakeThread);
+    Register("BM_MakeThread_ChainInReverseDateOrder", smoke ? 500 : 2000,
+             [](int n) { return Chain(n, true); }, RunMakeThread);
+    Register("BM_MakeThread_RepliesToOneMail", smoke ? 2000 : 200000, RepliesToOneMail, RunMakeThread);
+    return true;
+}();
+
+}  // namespace
