@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -114,6 +115,23 @@ void BM_SerchAnd(benchmark::State& state, const std::string& word)
     state.counters["hits"] = static_cast<double>(log.Hits.size());
 }
 
+// Floor for comparison: memchr for a byte that never occurs over the same
+// texts, in the same list order. No search can read its input faster.
+void BM_MemchrFloor(benchmark::State& state)
+{
+    becky& log = SharedLog();
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const MailLoginfo& m : log.Mails)
+            found += std::memchr(m.Body.data(), 0, m.Body.size()) != nullptr ||
+                     std::memchr(m.Subject.data(), 0, m.Subject.size()) != nullptr ||
+                     std::memchr(m.From.data(), 0, m.From.size()) != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(state.iterations() * BytesOf(log, {}, false));
+}
+
+BENCHMARK(BM_MemchrFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, ascii, kAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, japanese, kJapanese)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, common_japanese, kCommonJapanese)->Unit(benchmark::kMillisecond);
