@@ -1,5 +1,7 @@
 #include "settings/SettingsFiles.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -38,6 +40,12 @@ bool IsTavix(const std::string& stem)
     return true;
 }
 
+std::optional<std::string>& ExecutablePathOverride()
+{
+    static std::optional<std::string> path;
+    return path;
+}
+
 }  // namespace
 
 std::string SettingsFileName(const std::string& executablePath)
@@ -56,7 +64,14 @@ std::string OpenFileListName(const std::string& executablePath)
 
 std::string ExecutablePath()
 {
+    if (const std::optional<std::string>& path = ExecutablePathOverride())
+        return *path;
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+void SetExecutablePath(std::optional<std::string> path)
+{
+    ExecutablePathOverride() = std::move(path);
 }
 
 std::string SettingsFileName()

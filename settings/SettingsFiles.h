@@ -6,6 +6,7 @@
 //  - the open-file list: "Tavix.ini" in the executable's folder. When the
 //    executable's base name is Tavix in any letter case, this is the
 //    settings file itself, so both lists stay in one file.
+#include <optional>
 #include <string>
 
 namespace settings {
@@ -13,8 +14,12 @@ namespace settings {
 std::string SettingsFileName(const std::string& executablePath);
 std::string OpenFileListName(const std::string& executablePath);
 
-// The running executable's full path (QCoreApplication's, as local bytes).
+// The running executable's full path (QCoreApplication's, as local bytes),
+// or the path set with SetExecutablePath.
 std::string ExecutablePath();
+// Test hook: makes ExecutablePath return path (a program under another name,
+// in a folder of the test's own); std::nullopt returns to the real one.
+void SetExecutablePath(std::optional<std::string> path);
 // The two names for the running executable.
 std::string SettingsFileName();
 std::string OpenFileListName();

@@ -50,6 +50,13 @@ TEST(SettingsFiles, RunningExecutableNamesItsOwnFolder)
     const std::string dir = exe.substr(0, exe.rfind('/') + 1);
     EXPECT_EQ(SettingsFileName(), SettingsFileName(exe));
     EXPECT_EQ(OpenFileListName(), dir + "Tavix.ini");  // the test binary is not called Tavix
+
+    SetExecutablePath("/elsewhere/viewer");
+    EXPECT_EQ(ExecutablePath(), "/elsewhere/viewer");
+    EXPECT_EQ(SettingsFileName(), "/elsewhere/viewer.ini");
+    EXPECT_EQ(OpenFileListName(), "/elsewhere/Tavix.ini");
+    SetExecutablePath(std::nullopt);
+    EXPECT_EQ(ExecutablePath(), exe);
 }
 
 // Everything a run stores, under the names of the given executable.
