@@ -83,11 +83,12 @@ void BM_SerchNew(benchmark::State& state, const std::string& word)
     state.counters["hits"] = static_cast<double>(log.Hits.size());
 }
 
-// Or starts from the hits of the common word and looks at the other threads.
+// Or starts from the hits of a word found in a few percent of the threads
+// (a subject number) and looks at the other threads.
 void BM_SerchOr(benchmark::State& state, const std::string& word)
 {
     becky& log = SharedLog();
-    RunSearch(log, kCommonJapanese, SerchNew);
+    RunSearch(log, "(No.1", SerchNew);
     const std::set<int> start = log.Hits;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,7 +100,8 @@ void BM_SerchOr(benchmark::State& state, const std::string& word)
     state.counters["hits"] = static_cast<double>(log.Hits.size());
 }
 
-// And starts from the hits of the common word and looks at those threads.
+// And starts from the hits of the common word (most threads) and looks at
+// those threads.
 void BM_SerchAnd(benchmark::State& state, const std::string& word)
 {
     becky& log = SharedLog();
