@@ -1,6 +1,7 @@
 #include "app/cli/CliCommon.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/cli/OutputWriter.h"
 
@@ -32,6 +33,15 @@ int FinishOutput(OutputWriter& out)
         return kExitOk;
     std::fputs("tavix-cli: cannot write standard output\n", stderr);
     return kExitCannotRead;
+}
+
+int EndRun(int code)
+{
+#ifndef TAVIX_SANITIZED
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
 }
 
 int ParseOneFile(const Args& args, const char* command, const char* help, std::string& file)

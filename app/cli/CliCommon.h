@@ -27,6 +27,12 @@ class OutputWriter;
 // could not be written.
 int FinishOutput(OutputWriter& out);
 
+// Ends a command that loaded logs: flushes the streams and ends the process
+// at once with code, leaving the records to the operating system (freeing
+// them one by one costs about a tenth of a whole run). Sanitizer builds
+// return code instead, so the logs are destroyed and leak checks see them.
+int EndRun(int code);
+
 // One line to standard error: "tavix-cli: <path>: <what>".
 void ReportFile(const std::string& path, const char* what);
 

@@ -39,7 +39,7 @@ int RunMails(const Args& args)
         }
         out.Append('\n');
     }
-    return FinishOutput(out);
+    return EndRun(FinishOutput(out));
 }
 
 }  // namespace cli

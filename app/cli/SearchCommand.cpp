@@ -167,7 +167,7 @@ int RunSearch(const Args& args)
     }
     out.Append(std::to_string(threads));
     out.Append(" Group HIT\n");
-    return FinishOutput(out);
+    return EndRun(FinishOutput(out));
 }
 
 }  // namespace cli

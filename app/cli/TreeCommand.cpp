@@ -28,7 +28,7 @@ int RunTree(const Args& args)
     OutputWriter out;
     for (const MailLoginfo& mail : log->Mails)
         out.TreeLine(mail);
-    return FinishOutput(out);
+    return EndRun(FinishOutput(out));
 }
 
 }  // namespace cli
