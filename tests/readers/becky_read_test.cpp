@@ -222,8 +222,9 @@ TEST(BeckyRead, Terminators)
         SCOPED_TRACE(c.name);
         const auto mails = ReadBytes(c.bytes);
         EXPECT_EQ(Ids(mails), c.ids);
-        if (!mails.empty())
+        if (!mails.empty()) {
             EXPECT_EQ(mails[0].Body, c.firstBody);
+        }
     }
 }
 
