@@ -15,7 +15,14 @@
 
 class TextLineReader {
 public:
+    // 1 MiB normally. The fuzzing build sets a small block: a fresh 1 MiB
+    // block per reader costs an mmap and page faults per input under the
+    // sanitizers, and small blocks put more line ends on block borders.
+#ifdef TAVIX_LINE_READER_BLOCK
+    static constexpr std::size_t kDefaultBlock = TAVIX_LINE_READER_BLOCK;
+#else
     static constexpr std::size_t kDefaultBlock = std::size_t(1) << 20;
+#endif
 
     explicit TextLineReader(std::size_t blockSize = kDefaultBlock);
     ~TextLineReader();
