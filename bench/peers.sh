@@ -39,14 +39,15 @@ log=$work/becky.log
 words=(kobayashi "No.24" "議事録" "ご確認" zzqxj)
 
 best_wall=0 best_cpu=0
-# measure CMD...: runs the command (output to /dev/null) once to warm up,
-# then RUNS times; sets best_wall and best_cpu in seconds.
+# measure CMD...: runs the command once to warm up, then RUNS times; sets
+# best_wall and best_cpu in seconds. Output goes to a file, not /dev/null:
+# GNU grep stops at the first match when its output is /dev/null.
 measure() {
   local TIMEFORMAT='%R %U %S' i t real user sys
-  "$@" >/dev/null 2>&1 || true
+  "$@" >"$work/out" 2>&1 || true
   best_wall='' best_cpu=''
   for ((i = 0; i < runs; i++)); do
-    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 ) || true
+    t=$( { time "$@" >"$work/out" 2>/dev/null; } 2>&1 ) || true
     read -r real user sys <<<"$t"
     local cpu
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')

@@ -136,6 +136,9 @@ TEST(EncodeSearchWord, WordsCodePage932CannotHoldGiveNothing)
         EXPECT_FALSE(platform::EncodeSearchWordUtf8(word).has_value()) << word;
         EXPECT_FALSE(platform::EncodeSearchWord(QString::fromUtf8(word)).has_value()) << word;
     }
+    // A lone surrogate can come from a QString only.
+    const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+    EXPECT_FALSE(platform::EncodeSearchWord(QString(lone, 3)).has_value());
 }
 
 TEST(EncodeSearchWordUtf8, InvalidUtf8GivesNothing)
