@@ -16,16 +16,16 @@ struct MemoryLog : mailcut {
     bool Read(std::string) override { return true; }
 };
 
-struct MailSpec {
+struct MailFields {
     std::string subject, from, body;
     std::string id, parent;
     std::string date;
 };
 
 // Builds and threads a log from the mails, in file order.
-void Fill(MemoryLog& log, const std::vector<MailSpec>& mails)
+void Fill(MemoryLog& log, const std::vector<MailFields>& mails)
 {
-    for (const MailSpec& s : mails) {
+    for (const MailFields& s : mails) {
         MailLoginfo& m = log.Mails.emplace_back();
         m.Subject = s.subject;
         m.From = s.from;
