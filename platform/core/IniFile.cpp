@@ -140,6 +140,7 @@ struct SectionSpan {
 
 SectionSpan FindSection(std::string_view text, std::string_view section, bool lookForLaterCopy)
 {
+    section = Trim(section);
     SectionSpan span;
     LineScanner scan(text, 0, text.size());
     Line line;
@@ -179,6 +180,7 @@ SectionSpan FindSection(std::string_view text, std::string_view section, bool lo
 std::optional<std::pair<Line, LineInfo>> FindKey(std::string_view text, const SectionSpan& span,
                                                  std::string_view key)
 {
+    key = Trim(key);
     LineScanner scan(text, span.bodyBegin, span.bodyEnd);
     Line line;
     while (scan.Next(line)) {
@@ -207,15 +209,17 @@ std::string LineEndOf(std::string_view text)
 
 // ---- changing the text ---------------------------------------------------
 
-void SetKey(std::string& text, const std::string& section, const std::string& key,
+void SetKey(std::string& text, std::string_view section, std::string_view key,
             const std::string& value, const std::string& nl)
 {
-    const std::string keyLine = key + "=" + value;
+    section = Trim(section);
+    key = Trim(key);
+    const std::string keyLine = std::string(key) + "=" + value;
     SectionSpan span = FindSection(text, section, false);
     if (!span.found) {
         if (!text.empty() && text.back() != '\n')
             text += nl;
-        text += "[" + section + "]" + nl + keyLine + nl;
+        text += "[" + std::string(section) + "]" + nl + keyLine + nl;
         return;
     }
     if (auto found = FindKey(text, span, key)) {

@@ -2,7 +2,8 @@
 // Our ini files ("[section]" lines followed by "key=value" lines), with the
 // behaviour of the Windows private-profile files that the settings rely on:
 //  - section and key names are found without regard to the case of the
-//    ASCII letters; blanks (space, tab) around them do not count;
+//    ASCII letters; blanks (space, tab) around them do not count, neither
+//    in the file nor in the names given to the calls;
 //  - a value is read with the blanks at both ends removed and then one pair
 //    of matching quotes (' or ") around the whole value removed;
 //  - a missing or unreadable file reads as empty;

@@ -46,6 +46,14 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCaseAndBlanks)
     EXPECT_TRUE(ini.SectionExists("THREDFONT"));
     EXPECT_TRUE(ini.ValueExists("fileFONT", "nAmE"));
     EXPECT_FALSE(ini.ValueExists("FileFont", "Color"));
+    EXPECT_EQ(ini.ReadString(" FileFont\t", "  Name ", "x"), "Arial");
+
+    ini.WriteInteger("  thredFONT ", " Size ", 9);
+    EXPECT_EQ(ini.ReadInteger("ThredFont", "size", 0), 9);
+    ini.WriteInteger(" New ", " Key ", 1);
+    EXPECT_EQ(ini.ReadInteger("new", "key", 0), 1);
+    EXPECT_EQ(GetFile(path),
+              "[ FileFont ]\n  Name = Arial \nSIZE=12\n[thredfont]\nname=Courier\nSize=9\n[New]\nKey=1\n");
 }
 
 struct ValueCase {
