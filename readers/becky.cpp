@@ -323,9 +323,19 @@ void becky::ExtractIdTo(std::string_view line, std::string_view name, std::strin
 void becky::EndOfMail()
 {
     // A mail without a Message-Id or a Date line is not stored. A complete
-    // one is moved into the list: its bytes are not copied again.
-    if (takenMessageId_ && takenDate_)
-        Mails.push_back(std::move(mail_));
+    // one is copied into the list at its exact size, while the state's
+    // strings keep their capacity for the next mail: a body then grows
+    // without a chain of reallocations, and no record carries spare bytes.
+    if (takenMessageId_ && takenDate_) {
+        MailLoginfo& m = Mails.emplace_back();
+        m.Subject.assign(mail_.Subject);
+        m.Date.assign(mail_.Date);
+        m.From.assign(mail_.From);
+        m.Body.assign(mail_.Body);
+        m.MessageId.assign(mail_.MessageId);
+        m.InReplyTo.assign(mail_.InReplyTo);
+        m.References.assign(mail_.References);
+    }
     ClearMail();
 }
 
