@@ -86,10 +86,10 @@ void TTavix::CreateToolBar()
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
-    ToolBar->setFixedHeight(33);
     ToolBar->setIconSize(QSize(16, 16));
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar);
+    ToolBar->setFixedHeight(33);  // after docking, which resets the limits
 
     ToolButtonOpen = AddToolButton("ToolButtonOpen", 0, 0, QStringLiteral("ﾌｧｲﾙを開く"));
     ToolButton2 = AddSeparator("ToolButton2", 8);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMdiArea;
-class QMenu;
-class QToolBar;
-class QToolButton;
 class TfrmSerch;
 class TfrmView;
 

@@ -1,14 +1,13 @@
 #include "forms/MailPane.h"
 
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "forms/DesignFont.h"
+#include "forms/MailTextView.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
-#include "platform/qt/Sjis.h"
 
 MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidget(parent)
 {
@@ -25,10 +24,8 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
     TreeView->setFont(DesignFont());
     TreeView->setModel(Model);
 
-    RichEdit = new QPlainTextEdit;
+    RichEdit = new MailTextView;
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
-    RichEdit->setReadOnly(true);
-    RichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     RichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit->setFont(DesignFont());
@@ -68,12 +65,10 @@ int MailPane::SelectedNode() const
 
 void MailPane::ShowBody(const MailLoginfo& mail)
 {
-    RichEdit->setPlainText(platform::DecodeSjis(mail.Body));
-    RichEdit->moveCursor(QTextCursor::Start);
-    RichEdit->ensureCursorVisible();
+    RichEdit->SetBytes(mail.Body);
 }
 
 void MailPane::ClearText()
 {
-    RichEdit->clear();
+    RichEdit->Clear();
 }

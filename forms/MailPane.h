@@ -7,9 +7,9 @@
 
 #include "model/MailLoginfo.h"
 
-class QPlainTextEdit;
 class QSplitter;
 class QTreeView;
+class MailTextView;
 class MailTreeModel;
 
 class MailPane : public QWidget {
@@ -30,7 +30,7 @@ public:
 
     QTreeView* TreeView;
     QSplitter* Splitter;
-    QPlainTextEdit* RichEdit;
+    MailTextView* RichEdit;
     MailTreeModel* Model;
 
 signals:

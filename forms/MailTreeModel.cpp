@@ -5,41 +5,17 @@
 
 #include "platform/qt/Sjis.h"
 
-MailTreeModel::MailTreeModel(QObject* parent) : QAbstractItemModel(parent)
-{
-    childStart_.assign(2, 0);
-}
+MailTreeModel::MailTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void MailTreeModel::SetMails(std::vector<const MailLoginfo*> mails)
 {
     beginResetModel();
     mails_ = std::move(mails);
-    const std::size_t n = mails_.size();
-    parent_.assign(n, -1);
-    row_.assign(n, 0);
-    childStart_.assign(n + 2, 0);
-    children_.assign(n, 0);
-
-    // Pass 1: the parent of every node, by the level rules. open[k] is the
-    // latest node at level k; a line of level d hangs under open[d - 1].
-    std::vector<std::int32_t> open;
-    std::vector<std::int32_t> count(n + 1, 0);  // children per slot
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t level = static_cast<std::size_t>(std::max<std::int32_t>(0, mails_[i]->Depth));
-        level = std::min(level, open.size());
-        open.resize(level);
-        const std::int32_t p = level == 0 ? -1 : open[level - 1];
-        parent_[i] = p;
-        row_[i] = count[static_cast<std::size_t>(p + 1)]++;
-        open.push_back(static_cast<std::int32_t>(i));
-    }
-    // Pass 2: children lists in node order.
-    for (std::size_t s = 0; s <= n; ++s)
-        childStart_[s + 1] = childStart_[s] + count[s];
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t slot = static_cast<std::size_t>(parent_[i] + 1);
-        children_[static_cast<std::size_t>(childStart_[slot] + row_[i])] = static_cast<std::int32_t>(i);
-    }
+    std::vector<std::int32_t> levels;
+    levels.reserve(mails_.size());
+    for (const MailLoginfo* m : mails_)
+        levels.push_back(m->Depth);
+    shape_.Build(levels);
     endResetModel();
 }
 
@@ -59,7 +35,7 @@ QModelIndex MailTreeModel::IndexOfNode(int node) const
 {
     if (node < 0 || node >= NodeCount())
         return {};
-    return createIndex(row_[static_cast<std::size_t>(node)], 0, static_cast<quintptr>(node));
+    return createIndex(shape_.Row(node), 0, static_cast<quintptr>(node));
 }
 
 QString MailTreeModel::NodeText(int node) const
@@ -83,31 +59,29 @@ QModelIndex MailTreeModel::index(int row, int column, const QModelIndex& parent)
 {
     if (column != 0 || row < 0)
         return {};
-    const int slot = parent.isValid() ? static_cast<int>(parent.internalId()) + 1 : 0;
     if (parent.isValid() && parent.model() != this)
         return {};
-    if (row >= ChildCount(slot))
+    const std::int32_t p = parent.isValid() ? static_cast<std::int32_t>(parent.internalId()) : -1;
+    if (row >= shape_.ChildCount(p))
         return {};
-    const std::int32_t node = children_[static_cast<std::size_t>(childStart_[slot] + row)];
-    return createIndex(row, 0, static_cast<quintptr>(node));
+    return createIndex(row, 0, static_cast<quintptr>(shape_.Child(p, row)));
 }
 
 QModelIndex MailTreeModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return {};
-    const std::int32_t p = parent_[child.internalId()];
+    const std::int32_t p = shape_.Parent(static_cast<std::int32_t>(child.internalId()));
     if (p < 0)
         return {};
-    return createIndex(row_[static_cast<std::size_t>(p)], 0, static_cast<quintptr>(p));
+    return createIndex(shape_.Row(p), 0, static_cast<quintptr>(p));
 }
 
 int MailTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    const int slot = parent.isValid() ? static_cast<int>(parent.internalId()) + 1 : 0;
-    return ChildCount(slot);
+    return shape_.ChildCount(parent.isValid() ? static_cast<std::int32_t>(parent.internalId()) : -1);
 }
 
 int MailTreeModel::columnCount(const QModelIndex& /*parent*/) const
@@ -132,7 +106,7 @@ Qt::ItemFlags MailTreeModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (ChildCount(static_cast<int>(index.internalId()) + 1) == 0)
+    if (shape_.ChildCount(static_cast<std::int32_t>(index.internalId())) == 0)
         f |= Qt::ItemNeverHasChildren;  // spares the view a question per leaf
     return f;
 }

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 
 #include "model/MailLoginfo.h"
+#include "model/TreeShape.h"
 
 class MailTreeModel : public QAbstractItemModel {
     Q_OBJECT
@@ -40,12 +41,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // Slot 0 is the invisible root, slot p + 1 is node p.
-    int ChildCount(int slot) const { return childStart_[slot + 1] - childStart_[slot]; }
-
     std::vector<const MailLoginfo*> mails_;
-    std::vector<std::int32_t> parent_;      // parent node of node i, -1 for a top-level node
-    std::vector<std::int32_t> row_;         // position of node i among its parent's children
-    std::vector<std::int32_t> childStart_;  // children of slot s: children_[childStart_[s] .. childStart_[s+1])
-    std::vector<std::int32_t> children_;
+    TreeShape shape_;  // parent and row of every node, from the mails' Depth
 };

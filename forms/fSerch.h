@@ -10,7 +10,7 @@
 #include "model/MailLoginfo.h"
 
 class MailPane;
-class QPlainTextEdit;
+class MailTextView;
 class QTreeView;
 
 class TfrmSerch : public QMdiSubWindow {
@@ -30,7 +30,7 @@ public:
 
     MailPane* Pane;
     QTreeView* TreeView;
-    QPlainTextEdit* RichEdit;
+    MailTextView* RichEdit;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <QCloseEvent>
-#include <QPlainTextEdit>
 #include <QTreeView>
 
 #include "forms/DesignFont.h"

@@ -11,7 +11,7 @@
 #include "model/mailcut.h"
 
 class MailPane;
-class QPlainTextEdit;
+class MailTextView;
 class QTreeView;
 
 class TfrmView : public QMdiSubWindow {
@@ -41,7 +41,7 @@ public:
 
     MailPane* Pane;
     QTreeView* TreeView;
-    QPlainTextEdit* RichEdit;
+    MailTextView* RichEdit;
 
 protected:
     void showEvent(QShowEvent* event) override;

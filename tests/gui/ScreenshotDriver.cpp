@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>

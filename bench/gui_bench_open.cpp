@@ -1,0 +1,163 @@
+// Time from the open command to a shown thread tree, on generated Becky logs
+// of 100k and 1M mails, with the share of the tree itself measured apart;
+// and the time to show one large mail body in the text pane.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QTreeView>
+
+#include "LogGenerator.h"
+#include "app/Forms.h"
+#include "app/TavixApplication.h"
+#include "app/fmain.h"
+#include "forms/CheckListBox.h"
+#include "forms/MailPane.h"
+#include "forms/MailTextView.h"
+#include "forms/MailTreeModel.h"
+#include "forms/fViewer.h"
+#include "forms/ffile.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/OpenDialog.h"
+
+namespace {
+
+std::filesystem::path BenchDir()
+{
+    const char* dir = std::getenv("TAVIX_BENCH_DIR");
+    std::filesystem::path p = dir ? dir : (std::filesystem::temp_directory_path() / "tavix-gui-bench");
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+// A generated log of n mails with short bodies (the tree is what is
+// measured here, not the reading of bodies); written once and kept.
+std::string LogOf(std::size_t n)
+{
+    const std::filesystem::path path = BenchDir() / ("becky-" + std::to_string(n) + ".log");
+    if (!std::filesystem::exists(path)) {
+        GenOptions opt;
+        opt.mails = n;
+        opt.seed = 7;
+        opt.meanBodyBytes = 200;
+        opt.hugeBodyRate = 0;
+        if (!WriteBeckyLogFile(path.string(), opt))
+            std::abort();
+    }
+    return path.string();
+}
+
+void Open(const std::string& path)
+{
+    platform::SetOpenDialogHook(
+        [path]() -> std::optional<QStringList> { return QStringList{QFile::decodeName(path.c_str())}; });
+    Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+    platform::SetOpenDialogHook({});
+}
+
+// Brings the viewer up and lets it paint.
+void Show(TfrmView* view)
+{
+    frmFile->CheckList->setCurrentRow(0);
+    frmFile->CheckListDblClick();
+    view->resize(800, 600);
+    view->TreeView->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+void BM_OpenToShownTree(benchmark::State& state)
+{
+    const std::string path = LogOf(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CreateForms();
+        Tavix->resize(1000, 800);
+        Tavix->show();
+        state.ResumeTiming();
+
+        Open(path);
+        TfrmView* view = Tavix->Window.front();
+        Show(view);
+        benchmark::DoNotOptimize(view->Pane->Model->NodeCount());
+
+        state.PauseTiming();
+        if (view->Pane->Model->NodeCount() != state.range(0))
+            state.SkipWithError("wrong node count");
+        DestroyForms();
+        state.ResumeTiming();
+    }
+    state.counters["mails"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenToShownTree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The tree alone: model from the threaded list, threads expanded, painted.
+void BM_TreeOnly(benchmark::State& state)
+{
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<MailLoginfo> mails(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        mails[i].Subject = "Re: subject of mail " + std::to_string(i);
+        mails[i].Depth = static_cast<std::int32_t>(i % 7 < 4 ? i % 7 : 7 - i % 7);
+    }
+    std::vector<const MailLoginfo*> list;
+    for (const MailLoginfo& m : mails)
+        list.push_back(&m);
+    MailPane pane(137, 17);
+    pane.resize(800, 600);
+    pane.show();
+    for (auto _ : state) {
+        pane.LoadTree(list);
+        pane.TreeView->viewport()->repaint();
+        state.PauseTiming();
+        pane.LoadTree({});
+        state.ResumeTiming();
+    }
+    state.counters["mails"] = static_cast<double>(n);
+}
+BENCHMARK(BM_TreeOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 50 MB body clicked in the tree, until the text pane has painted.
+void BM_ShowLargeBody(benchmark::State& state)
+{
+    const bool oneLine = state.range(0) == 1;
+    std::vector<MailLoginfo> mails(1);
+    const std::string line = "本文の行です。 This is a line of the body text, long enough.\n";
+    std::string& body = mails[0].Body;
+    while (body.size() < 50u * 1024 * 1024)
+        body += line;
+    if (oneLine)
+        std::replace(body.begin(), body.end(), '\n', ' ');
+    MailPane pane(137, 17);
+    pane.resize(800, 600);
+    pane.show();
+    pane.LoadTree({&mails[0]});
+    for (auto _ : state) {
+        pane.ShowBody(mails[0]);
+        pane.RichEdit->viewport()->repaint();
+        state.PauseTiming();
+        pane.ClearText();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(body.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ShowLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TavixApplication app(argc, argv);
+    platform::SetMessageBoxHook([](const QString&) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,269 @@
+// The log viewer: lazy loading, activation, the tree and the text pane.
+#include <QListWidget>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+#include "app/fmain.h"
+#include "forms/CheckListBox.h"
+#include "forms/MailPane.h"
+#include "forms/MailTextView.h"
+#include "forms/MailTreeModel.h"
+#include "forms/fViewer.h"
+#include "forms/ffile.h"
+#include "tests/gui/GuiFixture.h"
+
+using namespace guitest;
+
+namespace {
+
+const QString kNoData = QStringLiteral("データがありません");
+
+// Double-clicks line i of the file list.
+void DoubleClickLine(int i)
+{
+    frmFile->CheckList->setCurrentRow(i);
+    const QRect rect = frmFile->CheckList->visualItemRect(frmFile->CheckList->item(i));
+    DoubleClick(frmFile->CheckList->viewport(), rect.center());
+}
+
+// A log whose threads hold the cases of the tree: depth 3, an empty subject,
+// a subject with a leading blank.
+std::vector<TestMail> ShapedMails()
+{
+    return {
+        {"01 Feb 2001 10:00:00 +0900", "r@x", "", "会議の予定", "予定の本文\n二行目\n"},
+        {"01 Feb 2001 11:00:00 +0900", "r1@x", "r@x", "Re: 会議の予定", "返事1\n"},
+        {"01 Feb 2001 12:00:00 +0900", "r2@x", "r1@x", "Re: Re: 会議の予定", "返事2\n"},
+        {"01 Feb 2001 13:00:00 +0900", "r3@x", "r2@x", "深さ3", "返事3\n"},
+        {"02 Feb 2001 10:00:00 +0900", "e@x", "", "", "件名なし\n"},
+        {"03 Feb 2001 10:00:00 +0900", "b@x", "", " 空白で始まる", "表示ソフト\n"},
+    };
+}
+
+}  // namespace
+
+class ViewerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        shaped_ = WriteBeckyLog(dir_, "inbox.log", ShapedMails());
+        other_ = WriteBeckyLog(dir_, "other.log", ChainThreads(5, 5));
+        // Detected as a Becky log ("." then "From"), but no mail has a date:
+        // nothing is stored.
+        empty_ = WriteFile(dir_, "empty.log", "From: a\nMessage-Id: <1@x>\n.\nFrom: b\nMessage-Id: <2@x>\n.\n");
+        CreateMainWindow();
+    }
+    void cleanup()
+    {
+        DestroyMainWindow();
+    }
+
+    void doubleClickRestoresAndLoadsOnce()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(other_)));
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[1];
+        QVERIFY(view->isMinimized());
+        QVERIFY(!view->Loaded);
+
+        DoubleClickLine(1);
+        QVERIFY(!view->isMinimized());
+        QCOMPARE(Tavix->MdiArea->activeSubWindow(), view);
+        QVERIFY(view->Loaded);
+        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QVERIFY(!Tavix->Window[0]->Loaded);  // the other viewer is untouched
+
+        // Another activation reads nothing again (a second Read would append
+        // the mails once more).
+        Tavix->MdiArea->setActiveSubWindow(Tavix->Window[0]);
+        Tavix->MdiArea->setActiveSubWindow(view);
+        DoubleClickLine(1);
+        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+    }
+
+    void doubleClickWithoutSelectionDoesNothing()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        frmFile->CheckList->clearSelection();
+        const QRect rect = frmFile->CheckList->visualItemRect(frmFile->CheckList->item(0));
+        // Below the only line: nothing is selected by the click.
+        DoubleClick(frmFile->CheckList->viewport(), rect.center() + QPoint(0, 3 * rect.height()));
+        QCOMPARE(frmFile->CheckList->ItemIndex(), -1);
+        QVERIFY(Tavix->Window[0]->isMinimized());
+        QVERIFY(!Tavix->Window[0]->Loaded);
+    }
+
+    void activationWhileMinimisedDoesNotLoad()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[0];
+        Tavix->MdiArea->setActiveSubWindow(view);
+        QVERIFY(view->isMinimized());
+        QVERIFY(!view->Loaded);
+        view->showNormal();  // restored while active: now it counts
+        QVERIFY(view->Loaded);
+    }
+
+    void treeShowsTheThreads()
+    {
+        MessageRecorder messages;
+        OpenDialogAnswer answer(QStringList{shaped_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        QCOMPARE(TreeLines(view->TreeView), (QStringList{
+                                                "会議の予定",
+                                                ".Re: 会議の予定",
+                                                "..Re: Re: 会議の予定",
+                                                "...深さ3",
+                                                "non-title",
+                                                "空白で始まる",
+                                            }));
+        QVERIFY(messages.texts.isEmpty());
+        // Threads are shown expanded.
+        const MailTreeModel* model = view->Pane->Model;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(view->TreeView->isExpanded(model->IndexOfNode(i)));
+        QCOMPARE(view->windowTitle(), QStringLiteral("inbox.log"));
+    }
+
+    void clickingNodesShowsBodies()
+    {
+        OpenDialogAnswer answer(QStringList{shaped_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        DoubleClickLine(0);
+        view->resize(500, 400);
+        QVERIFY(view->RichEdit->Text().isEmpty());
+
+        ClickNode(view->TreeView, 0);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n予定の本文\n二行目\n"));
+        QCOMPARE(view->RichEdit->FirstVisibleLine(), 0);
+        ClickNode(view->TreeView, 3);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事3\n"));
+        ClickNode(view->TreeView, 4);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n件名なし\n"));
+
+        // Moving the selection with the keyboard leaves the text.
+        QTest::keyClick(view->TreeView, Qt::Key_Down);
+        QCOMPARE(view->Pane->SelectedNode(), 5);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n件名なし\n"));
+    }
+
+    void longBodyShowsFromItsFirstLine()
+    {
+        std::vector<TestMail> mails = ChainThreads(2, 1);
+        for (int i = 0; i < 2000; ++i)
+            mails[1].body += "line " + std::to_string(i) + "\n";
+        const QString path = WriteBeckyLog(dir_, "long.log", mails);
+        OpenDialogAnswer answer(QStringList{path});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        DoubleClickLine(0);
+        view->resize(500, 400);
+        ClickNode(view->TreeView, 1);
+        view->RichEdit->verticalScrollBar()->setValue(view->RichEdit->verticalScrollBar()->maximum());
+        ClickNode(view->TreeView, 0);
+        ClickNode(view->TreeView, 1);
+        QVERIFY(view->RichEdit->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(view->RichEdit->verticalScrollBar()->value(), 0);
+        QCOMPARE(view->RichEdit->FirstVisibleLine(), 0);
+    }
+
+    void clickOnAnEmptyTreeChangesNothing()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[0];
+        view->setWindowState(Qt::WindowNoState);  // not through activation
+        view->RichEdit->SetBytes("unchanged");
+        QTest::mouseClick(view->TreeView->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("unchanged"));
+    }
+
+    void emptyLogTellsOnce()
+    {
+        MessageRecorder messages;
+        OpenDialogAnswer answer(QStringList{empty_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        QCOMPARE(messages.texts, QStringList{kNoData});
+        TfrmView* view = Tavix->Window[0];
+        QVERIFY(view->Loaded);
+        DoubleClickLine(0);
+        Tavix->MdiArea->setActiveSubWindow(nullptr);
+        Tavix->MdiArea->setActiveSubWindow(view);
+        QVERIFY(view->LoadLog());
+        QCOMPARE(messages.texts, QStringList{kNoData});
+        QCOMPARE(view->Pane->Model->NodeCount(), 0);
+    }
+
+    void closeBoxOnlyMinimises()
+    {
+        OpenDialogAnswer answer(QStringList{shaped_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        DoubleClickLine(0);
+        QVERIFY(!view->isMinimized());
+        view->close();
+        QVERIFY(view->isMinimized());
+        QCOMPARE(Tavix->Window.size(), std::size_t{1});
+        QCOMPARE(frmFile->CheckList->count(), 1);
+        DoubleClickLine(0);
+        QVERIFY(!view->isMinimized());
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+    }
+
+    void fileListCloseBoxOnlyMinimises()
+    {
+        frmFile->close();
+        QVERIFY(frmFile->isMinimized());
+        QVERIFY(Tavix->MdiArea->subWindowList().contains(frmFile));
+    }
+
+    void unreadableLogStaysUnloaded()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[0];
+        QVERIFY(QFile::rename(shaped_, shaped_ + ".gone"));
+        MessageRecorder messages;
+        QVERIFY(!view->LoadLog());
+        QVERIFY(!view->Loaded);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(QFile::rename(shaped_ + ".gone", shaped_));
+        QVERIFY(view->LoadLog());  // tried again
+        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+    }
+
+    void serchLoadsFirst()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[0];
+        char word[] = "RE:";
+        QVERIFY(view->Serch(word, SerchNew));
+        QVERIFY(view->Loaded);
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+        QCOMPARE(view->Log->Hits, (std::set<int>{1}));
+        QVERIFY(view->isMinimized());  // searching does not show it
+    }
+
+    void viewerWithoutLog()
+    {
+        TfrmView view;
+        view.SetFileName(PathBytes(dir_.filePath("missing.log")));
+        QVERIFY(!view.Log);
+        QVERIFY(!view.LoadLog());
+        char word[] = "x";
+        QVERIFY(!view.Serch(word, SerchNew));
+        QCOMPARE(view.windowTitle(), QStringLiteral("missing.log"));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString shaped_, other_, empty_;
+};
+
+TAVIX_GUI_TEST_MAIN(ViewerTest)
+#include "viewer_test.moc"
