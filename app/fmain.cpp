@@ -1,5 +1,9 @@
 #include "app/fmain.h"
 
+#include <optional>
+#include <set>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +29,24 @@
 #include "platform/widgets/OpenDialog.h"
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/Tag.h"
+#include "platform/widgets/WaitCursor.h"
+#include "platform/qt/Sjis.h"
 #include "readers/LogType.h"
+
+namespace {
+
+// Tag 0 (new-search button, menu item) gives a new search, tag 1 an AND
+// search, tag 2 an OR search.
+int SerchModeOfTag(int tag)
+{
+    switch (tag) {
+    case 1: return SerchAnd;
+    case 2: return SerchOr;
+    default: return SerchNew;
+    }
+}
+
+}  // namespace
 
 TTavix* Tavix = nullptr;
 
@@ -116,6 +137,8 @@ void TTavix::CreateToolBar()
 
     connect(ToolButtonOpen, &QToolButton::clicked, this, [this] { menuFileOpenClick(ToolButtonOpen); });
     connect(ToolButtonHelp, &QToolButton::clicked, this, [this] { ToolButtonHelpClick(ToolButtonHelp); });
+    for (QToolButton* button : {ToolButtonNew, ToolButtonAnd, ToolButtonOr})
+        connect(button, &QToolButton::clicked, this, [this, button] { ToolButtonSerchClick(button); });
 }
 
 void TTavix::CreateMenus()
@@ -149,6 +172,7 @@ void TTavix::CreateMenus()
 
     connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(menuFileOpen); });
     connect(menuFileClose, &QAction::triggered, this, [this] { menuFileCloseClick(menuFileClose); });
+    connect(menuSerch, &QAction::triggered, this, [this] { ToolButtonSerchClick(menuSerch); });
     connect(menuWeb, &QAction::triggered, this, [this] { ToolButtonHelpClick(menuWeb); });
 }
 
@@ -182,6 +206,8 @@ void TTavix::CloseFile(int index)
             mails += static_cast<long long>(view->Log->Mails.size());
     }
     Infomation->setText(QStringLiteral("Message ") + QString::number(mails));
+    if (SerchWindow)
+        ShowSerchResult();
 }
 
 void TTavix::menuFileOpenClick(QObject* /*Sender*/)
@@ -205,6 +231,66 @@ void TTavix::menuFileCloseClick(QObject* /*Sender*/)
     const int index = frmFile->CheckList->ItemIndex();
     if (index >= 0)
         CloseFile(index);
+}
+
+void TTavix::ToolButtonSerchClick(QObject* Sender)
+{
+    if (SerchEdit->text().isEmpty()) {
+        platform::ShowMessageBox(QStringLiteral("検索する単語が入力されていません"));
+        return;
+    }
+    platform::WaitCursor wait;
+    const int mode = SerchModeOfTag(platform::Tag(Sender));
+    // The word as code page 932 bytes; nullopt when it holds a character
+    // that code page cannot hold, and then it occurs in no mail.
+    const std::optional<std::string> word = platform::EncodeSearchWord(SerchEdit->text());
+    for (std::size_t i = 0; i < Window.size(); ++i) {
+        if (!frmFile->CheckList->Checked(static_cast<int>(i)))
+            continue;
+        if (!word) {
+            Window[i]->SerchNothing(mode);
+            continue;
+        }
+        // A fresh copy for every log: the search folds it in place.
+        std::vector<char> copy(word->begin(), word->end());
+        copy.push_back('\0');
+        Window[i]->Serch(copy.data(), mode);
+    }
+    SerchEdit->clear();
+    ShowSerchResult();
+}
+
+void TTavix::ShowSerchResult()
+{
+    if (!SerchWindow) {
+        SerchWindow = new TfrmSerch;
+        MdiArea->addSubWindow(SerchWindow);
+        SerchWindow->show();
+    }
+    SerchWindow->ClearMails();
+    long long threads = 0;
+    for (std::size_t i = 0; i < Window.size(); ++i) {
+        const TfrmView* view = Window[i];
+        if (!frmFile->CheckList->Checked(static_cast<int>(i)) || !view->Log)
+            continue;
+        const std::set<int>& hits = view->Log->Hits;
+        if (hits.empty())
+            continue;
+        for (const MailLoginfo& mail : view->Log->Mails) {
+            if (hits.count(mail.ThreadNo) == 0)
+                continue;
+            SerchWindow->AddMail(&mail);
+            if (mail.Depth == 0)
+                ++threads;
+        }
+    }
+    Infomation->setText(QString::number(threads) + QStringLiteral(" Group HIT"));
+    SerchWindow->MakeTree();
+    SerchWindow->show();
+    if (SerchWindow->isMinimized())
+        SerchWindow->showNormal();
+    SerchWindow->raise();
+    MdiArea->setActiveSubWindow(SerchWindow);
 }
 
 void TTavix::ToolButtonHelpClick(QObject* /*Sender*/)

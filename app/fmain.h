@@ -33,6 +33,11 @@ public:
 
     void menuFileOpenClick(QObject* Sender);
     void menuFileCloseClick(QObject* Sender);
+    // Searches every ticked log for the word of the search box; the sender's
+    // tag chooses the mode (0 new, 1 AND, 2 OR).
+    void ToolButtonSerchClick(QObject* Sender);
+    // Refills the result window from the hits of the ticked logs.
+    void ShowSerchResult();
     void ToolButtonHelpClick(QObject* Sender);
 
     // Run once when the window is first shown, and when it is closed.

@@ -4,18 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <cstdint>
 #include <string>
 
 #include <QApplication>
 #include <QFile>
 #include <QTreeView>
 
-#include "LogGenerator.h"
 #include "app/Forms.h"
-#include "app/TavixApplication.h"
 #include "app/fmain.h"
 #include "forms/CheckListBox.h"
 #include "forms/MailPane.h"
@@ -23,35 +19,12 @@
 #include "forms/MailTreeModel.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
-#include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 
+// Defined in gui_bench_logs.cpp.
+std::string GuiBenchLog(std::size_t mails, std::uint64_t seed);
+
 namespace {
-
-std::filesystem::path BenchDir()
-{
-    const char* dir = std::getenv("TAVIX_BENCH_DIR");
-    std::filesystem::path p = dir ? dir : (std::filesystem::temp_directory_path() / "tavix-gui-bench");
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-// A generated log of n mails with short bodies (the tree is what is
-// measured here, not the reading of bodies); written once and kept.
-std::string LogOf(std::size_t n)
-{
-    const std::filesystem::path path = BenchDir() / ("becky-" + std::to_string(n) + ".log");
-    if (!std::filesystem::exists(path)) {
-        GenOptions opt;
-        opt.mails = n;
-        opt.seed = 7;
-        opt.meanBodyBytes = 200;
-        opt.hugeBodyRate = 0;
-        if (!WriteBeckyLogFile(path.string(), opt))
-            std::abort();
-    }
-    return path.string();
-}
 
 void Open(const std::string& path)
 {
@@ -73,7 +46,7 @@ void Show(TfrmView* view)
 
 void BM_OpenToShownTree(benchmark::State& state)
 {
-    const std::string path = LogOf(static_cast<std::size_t>(state.range(0)));
+    const std::string path = GuiBenchLog(static_cast<std::size_t>(state.range(0)), 7);
     for (auto _ : state) {
         state.PauseTiming();
         CreateForms();
@@ -149,15 +122,3 @@ void BM_ShowLargeBody(benchmark::State& state)
 BENCHMARK(BM_ShowLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TavixApplication app(argc, argv);
-    platform::SetMessageBoxHook([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -75,6 +75,15 @@ bool TfrmView::Serch(char* word, int mode)
     return true;
 }
 
+bool TfrmView::SerchNothing(int mode)
+{
+    if (!Loaded && !LoadLog())
+        return false;
+    if (mode == SerchNew || mode == SerchAnd)
+        Log->Hits.clear();
+    return true;
+}
+
 void TfrmView::TreeViewClick()
 {
     const int node = Pane->SelectedNode();

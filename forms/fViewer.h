@@ -32,6 +32,9 @@ public:
     // Searches the log for a word (folded in place), loading it first if
     // needed. False when the log cannot be read.
     bool Serch(char* word, int mode);
+    // The same for a word that occurs in no mail (one code page 932 cannot
+    // hold): a new or AND search leaves no hits, an OR search keeps them.
+    bool SerchNothing(int mode);
     // Shows the body of the selected node's mail.
     void TreeViewClick();
 

@@ -157,10 +157,11 @@ private slots:
         QCOMPARE(thrower.handled, 2);
         QCOMPARE(messages.texts, (QStringList{QStringLiteral("Tavix.ini に書き込めません"),
                                               QStringLiteral("Tavix.ini に書き込めません")}));
-        // And through a click handler of a real control.
-        QObject::connect(Tavix->ToolButtonOr, &QToolButton::clicked, &thrower,
-                         [] { throw std::bad_alloc(); });
-        QTest::mouseClick(Tavix->ToolButtonOr, Qt::LeftButton);
+        // And through the click handler of a button.
+        QToolButton button;
+        button.show();
+        QObject::connect(&button, &QToolButton::clicked, &thrower, [] { throw std::bad_alloc(); });
+        QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 3);
         QCOMPARE(messages.texts.last(), QStringLiteral("メモリが足りません"));
         QVERIFY(Tavix->isVisible());
