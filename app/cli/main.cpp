@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/cli/CliCommon.h"
+#include "platform/core/HugePageHeap.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv)
 {
+    platform::RestartWithHugePageHeap(argv);
     if (argc < 2)
         return cli::UsageError("no command given", "tavix-cli --help");
     const std::string name = argv[1];
