@@ -45,7 +45,7 @@ public:
     void FormClose();
 
     std::vector<TfrmView*> Window;  // owned; the open logs in opening order
-    QString IniFileName;            // full path of "Tavix.ini"
+    std::string IniFileName;        // full path of "Tavix.ini" (bytes of the path)
     TfrmSerch* SerchWindow = nullptr;
 
     QMdiArea* MdiArea;

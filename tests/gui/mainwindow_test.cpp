@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(frmFile->mdiArea(), Tavix->MdiArea);
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Infomation"));
         QVERIFY(Tavix->SerchEdit->text().isEmpty());
-        QCOMPARE(Tavix->IniFileName, QString());
+        QVERIFY(Tavix->IniFileName.empty());
     }
 
     void toolBarInOrder()
