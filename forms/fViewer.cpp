@@ -27,7 +27,12 @@ TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TfrmView::WindowStateChanged);
 }
 
-TfrmView::~TfrmView() = default;
+TfrmView::~TfrmView()
+{
+    // The base class still changes the window state while it is destroyed;
+    // this part of the object is gone by then.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
 
 void TfrmView::SetFileName(const std::string& path)
 {
