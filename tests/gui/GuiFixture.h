@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/TavixApplication.h"
+#include "platform/widgets/MessageBox.h"
 
 class QTreeView;
 class TfrmView;
@@ -72,11 +73,13 @@ QStringList TreeLines(QTreeView* tree);
 
 }  // namespace guitest
 
-// main() of a GUI test: the tests run inside the program's application object.
+// main() of a GUI test: the tests run inside the program's application
+// object, with the model's messages shown as message boxes, as in the program.
 #define TAVIX_GUI_TEST_MAIN(TestClass)                 \
     int main(int argc, char** argv)                    \
     {                                                  \
         TavixApplication app(argc, argv);              \
+        platform::RouteModelMessagesToMessageBox();    \
         TestClass test;                                \
         return QTest::qExec(&test, argc, argv);        \
     }

@@ -200,6 +200,21 @@ private slots:
         QCOMPARE(view->Pane->Model->NodeCount(), 0);
     }
 
+    void modelMessageIsAMessageBox()
+    {
+        // An id with "<" but no ">": the reader says so and keeps the mail.
+        const QString path = WriteFile(dir_, "broken.log",
+                                       "From: a\nSubject: one\nDate: 01 Feb 2001 10:00:00 +0900\n"
+                                       "Message-Id: <1@x>\n\nbody\n.\n"
+                                       "From: b\nSubject: two\nDate: 02 Feb 2001 10:00:00 +0900\n"
+                                       "Message-Id: <2@x\n\nbody\n.\n");
+        MessageRecorder messages;
+        OpenDialogAnswer answer(QStringList{path});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("これはだめ")});
+        QCOMPARE(Tavix->Window[0]->Pane->Model->NodeCount(), 2);
+    }
+
     void closeBoxOnlyMinimises()
     {
         OpenDialogAnswer answer(QStringList{shaped_});
