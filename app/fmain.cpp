@@ -15,11 +15,13 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "app/ToolGlyphs.h"
 #include "app/ToolSeparator.h"
 #include "forms/CheckListBox.h"
 #include "forms/DesignFont.h"
+#include "forms/MailTextView.h"
 #include "forms/fSerch.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
@@ -32,6 +34,12 @@
 #include "platform/widgets/WaitCursor.h"
 #include "platform/qt/Sjis.h"
 #include "readers/LogType.h"
+#include "settings/CWindowState.h"
+#include "settings/CloseSteps.h"
+#include "settings/FontDialog.h"
+#include "settings/FontSettings.h"
+#include "settings/OpenFileList.h"
+#include "settings/SettingsFiles.h"
 
 namespace {
 
@@ -52,6 +60,7 @@ TTavix* Tavix = nullptr;
 
 TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
 {
+    setObjectName(QStringLiteral("Tavix"));  // the component name its placement is stored under
     setWindowTitle(QStringLiteral("Tavix"));
     setGeometry(185, 286, 601, 379);
     setFont(DesignFont());
@@ -174,6 +183,8 @@ void TTavix::CreateMenus()
     connect(menuFileClose, &QAction::triggered, this, [this] { menuFileCloseClick(menuFileClose); });
     connect(menuSerch, &QAction::triggered, this, [this] { ToolButtonSerchClick(menuSerch); });
     connect(menuWeb, &QAction::triggered, this, [this] { ToolButtonHelpClick(menuWeb); });
+    for (QAction* item : {menuFontFile, menuFontThred, menuFontView})
+        connect(item, &QAction::triggered, this, [this, item] { menuFontClick(item); });
 }
 
 bool TTavix::AddFileName(const std::string& fileName)
@@ -190,6 +201,7 @@ bool TTavix::AddFileName(const std::string& fileName)
     view->SetFileName(fileName);
     view->show();
     frmFile->AddLine(platform::FileNameText(fileName));
+    SetFonts();
     return true;
 }
 
@@ -266,6 +278,7 @@ void TTavix::ShowSerchResult()
         SerchWindow = new TfrmSerch;
         MdiArea->addSubWindow(SerchWindow);
         SerchWindow->show();
+        SetFonts();
     }
     SerchWindow->ClearMails();
     long long threads = 0;
@@ -309,8 +322,14 @@ void TTavix::showEvent(QShowEvent* event)
 
 void TTavix::FormShow()
 {
-    // Runs once, at the first show. The stored settings (placement of the
-    // windows, the logs open at the last close) are applied from here.
+    // Runs once, at the first show: the stored placement of the main window
+    // and the file list, then the logs that were open at the last close.
+    // Reopened logs are read only when first activated or searched; a path
+    // that is refused (gone, already open, no log) is skipped silently.
+    IniFileName = settings::OpenFileListName();
+    CWindowState(settings::SettingsFileName()).LoadForms(this, MdiArea);
+    for (const std::string& path : settings::ReadFileNames(IniFileName))
+        AddFileName(path);
 }
 
 void TTavix::closeEvent(QCloseEvent* event)
@@ -321,9 +340,54 @@ void TTavix::closeEvent(QCloseEvent* event)
 
 void TTavix::FormClose()
 {
-    for (TfrmView* view : Window)
-        delete view;
-    Window.clear();
-    delete SerchWindow;
-    SerchWindow = nullptr;
+    // A settings file that cannot be written must not keep the program
+    // open: the first error is shown once and the remaining steps still run.
+    settings::CloseSteps steps([](const std::string& text) {
+        platform::ShowMessageBox(QString::fromLocal8Bit(text.c_str()));
+    });
+    steps.Run([this] {
+        std::vector<std::string> paths;
+        paths.reserve(Window.size());
+        for (const TfrmView* view : Window)
+            paths.push_back(view->GetFileName());
+        settings::WriteFileNames(IniFileName.empty() ? settings::OpenFileListName() : IniFileName, paths);
+    });
+    steps.Run([this] {
+        for (TfrmView* view : Window)
+            delete view;
+        Window.clear();
+    });
+    steps.Run([this] {
+        CWindowState state(settings::SettingsFileName());
+        state.Clear();
+        state.SaveForms(this, MdiArea);
+    });
+    steps.Run([this] {
+        delete SerchWindow;
+        SerchWindow = nullptr;
+    });
+}
+
+void TTavix::SetFonts()
+{
+    std::vector<settings::FontTarget> targets;
+    if (SerchWindow) {
+        targets.push_back({settings::FontKind::Text, SerchWindow->RichEdit});
+        targets.push_back({settings::FontKind::Tree, SerchWindow->TreeView});
+    }
+    if (frmFile)
+        targets.push_back({settings::FontKind::FileList, frmFile->CheckList});
+    for (TfrmView* view : Window) {
+        targets.push_back({settings::FontKind::Text, view->RichEdit});
+        targets.push_back({settings::FontKind::Tree, view->TreeView});
+    }
+    settings::SetFonts(settings::SettingsFileName(), targets);
+}
+
+void TTavix::menuFontClick(QObject* Sender)
+{
+    // A settings file that cannot be written ends the command with its
+    // error (shown by the application's error display); no window changes.
+    settings::RunFontCommand(settings::SettingsFileName(), platform::Tag(Sender),
+                             settings::FontDialogFor(this), [this] { SetFonts(); });
 }

@@ -39,6 +39,12 @@ public:
     // Refills the result window from the hits of the ticked logs.
     void ShowSerchResult();
     void ToolButtonHelpClick(QObject* Sender);
+    // Chooses the font of the section given by the sender's tag (0 file
+    // list, 1 thread trees, 2 mail texts), stores it and applies it.
+    void menuFontClick(QObject* Sender);
+    // Gives the file list, every viewer and the result window the three
+    // stored fonts.
+    void SetFonts();
 
     // Run once when the window is first shown, and when it is closed.
     void FormShow();

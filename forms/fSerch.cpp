@@ -9,6 +9,7 @@
 
 TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)
 {
+    setObjectName(QStringLiteral("frmSerch"));  // component name of the stored placement
     setWindowTitle(QStringLiteral("Serch Result"));
     setFont(DesignFont());
     Pane = new MailPane(129, 16);

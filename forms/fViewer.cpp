@@ -17,6 +17,7 @@
 TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(QStringLiteral("frmView"));  // component name of the stored placement
     setWindowTitle(QStringLiteral("Viewer"));
     setFont(DesignFont());
     Pane = new MailPane(137, 17);

@@ -12,6 +12,7 @@ TfrmFile* frmFile = nullptr;
 TfrmFile::TfrmFile(const std::vector<TfrmView*>& window, QWidget* parent)
     : QMdiSubWindow(parent), window_(window)
 {
+    setObjectName(QStringLiteral("frmFile"));  // component name of the stored placement
     setWindowTitle(QStringLiteral("ﾌｧｲﾙ"));
     setFont(DesignFont());
     CheckList = new CheckListBox;

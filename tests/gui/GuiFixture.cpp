@@ -10,6 +10,7 @@
 #include "forms/MailTreeModel.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
+#include "settings/SettingsFiles.h"
 
 namespace guitest {
 
@@ -66,12 +67,20 @@ std::vector<TestMail> ChainThreads(int n, int perThread)
 
 MessageRecorder::MessageRecorder()
 {
-    platform::SetMessageBoxHook([this](const QString& text) { texts.append(text); });
+    previous_ = platform::SetMessageBoxHook([this](const QString& text) { texts.append(text); });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    platform::SetMessageBoxHook({});
+    platform::SetMessageBoxHook(previous_);
+}
+
+void FailOnUnansweredMessageBoxes()
+{
+    // A real modal box would wait for a click that never comes.
+    platform::SetMessageBoxHook([](const QString& text) {
+        qFatal("a message box that no test answers: %s", qPrintable(text));
+    });
 }
 
 OpenDialogAnswer::OpenDialogAnswer(std::optional<QStringList> paths)
@@ -84,8 +93,28 @@ OpenDialogAnswer::~OpenDialogAnswer()
     platform::SetOpenDialogHook({});
 }
 
-void CreateMainWindow()
+namespace {
+QTemporaryDir* settingsDir = nullptr;
+}  // namespace
+
+QString SettingsDir()
 {
+    return settingsDir ? settingsDir->path() : QString();
+}
+
+void CreateMainWindow(const QString& programDir, const QString& programName)
+{
+    // The program's ini files live beside its executable: each window gets
+    // a folder of its own (a fresh one unless the test names one), so no
+    // test sees the settings another one left.
+    delete settingsDir;
+    settingsDir = nullptr;
+    QString dir = programDir;
+    if (dir.isEmpty()) {
+        settingsDir = new QTemporaryDir;
+        dir = settingsDir->path();
+    }
+    settings::SetExecutablePath(PathBytes(dir + QLatin1Char('/') + programName));
     CreateForms();
     Tavix->show();
     if (!QTest::qWaitForWindowExposed(Tavix))
@@ -95,6 +124,9 @@ void CreateMainWindow()
 void DestroyMainWindow()
 {
     DestroyForms();
+    settings::SetExecutablePath(std::nullopt);
+    delete settingsDir;
+    settingsDir = nullptr;
 }
 
 std::string PathBytes(const QString& path)

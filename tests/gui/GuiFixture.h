@@ -46,7 +46,13 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList texts;
+
+private:
+    platform::MessageBoxHook previous_;
 };
+
+// Makes a message box that no MessageRecorder answers end the test at once.
+void FailOnUnansweredMessageBoxes();
 
 // Answers every open dialog with the given paths while it lives.
 class OpenDialogAnswer {
@@ -56,8 +62,12 @@ public:
 };
 
 // Creates Tavix and frmFile and shows the main window; DestroyMainWindow undoes it.
-void CreateMainWindow();
+// The program runs as if its executable were programDir/programName; with no
+// folder given, a fresh empty one (so no settings files) is used.
+void CreateMainWindow(const QString& programDir = {}, const QString& programName = QStringLiteral("Tavix"));
 void DestroyMainWindow();
+// The fresh folder of the running main window ("" when the test named one).
+QString SettingsDir();
 
 // The bytes of a path as the program keeps it.
 std::string PathBytes(const QString& path);
@@ -80,6 +90,7 @@ QStringList TreeLines(QTreeView* tree);
     {                                                  \
         TavixApplication app(argc, argv);              \
         platform::RouteModelMessagesToMessageBox();    \
+        guitest::FailOnUnansweredMessageBoxes();       \
         TestClass test;                                \
         return QTest::qExec(&test, argc, argv);        \
     }

@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(frmFile->mdiArea(), Tavix->MdiArea);
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Infomation"));
         QVERIFY(Tavix->SerchEdit->text().isEmpty());
-        QVERIFY(Tavix->IniFileName.empty());
+        QCOMPARE(QString::fromStdString(Tavix->IniFileName), SettingsDir() + QStringLiteral("/Tavix.ini"));
     }
 
     void toolBarInOrder()
