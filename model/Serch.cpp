@@ -56,6 +56,31 @@ void ForEachMail(const std::list<MailLoginfo>& mails, Visit visit)
     }
 }
 
+// Whether the thread of the mail looked at last is in a set, asked of the
+// set once per run of equal ThreadNo.
+class ThreadHitCache {
+public:
+    explicit ThreadHitCache(const std::set<int>& hits) : hits_(hits) {}
+
+    bool IsHit(int thread)
+    {
+        if (!known_ || thread != thread_) {
+            thread_ = thread;
+            hit_ = hits_.count(thread) != 0;
+            known_ = true;
+        }
+        return hit_;
+    }
+    // The current thread has just been put into the set.
+    void MarkHit() { hit_ = true; }
+
+private:
+    const std::set<int>& hits_;
+    int thread_ = 0;
+    bool known_ = false;
+    bool hit_ = false;
+};
+
 }  // namespace
 
 int mailcut::Serch(char* word, int mode)
@@ -69,39 +94,29 @@ int mailcut::Serch(char* word, int mode)
 
     if (mode == SerchAnd) {
         std::set<int> kept;
-        bool lastKnown = false, lastIsHit = false;
-        int lastThread = 0;
+        ThreadHitCache wasHit(Hits);
+        ThreadHitCache isKept(kept);
         ForEachMail(Mails, [&](const MailLoginfo& m) {
-            if (!lastKnown || m.ThreadNo != lastThread) {
-                lastThread = m.ThreadNo;
-                lastIsHit = Hits.count(m.ThreadNo) != 0;
-                lastKnown = true;
-            }
-            if (!lastIsHit || kept.count(m.ThreadNo) != 0)
+            if (!wasHit.IsHit(m.ThreadNo) || isKept.IsHit(m.ThreadNo))
                 return;
-            if (matches(m))
+            if (matches(m)) {
                 kept.insert(m.ThreadNo);
+                isKept.MarkHit();
+            }
         });
-        Hits.clear();
-        Hits.insert(kept.begin(), kept.end());
+        Hits.swap(kept);
         return static_cast<int>(Hits.size());
     }
 
     if (mode == SerchNew)
         Hits.clear();
-    bool lastKnown = false, lastIsHit = false;
-    int lastThread = 0;
+    ThreadHitCache isHit(Hits);
     ForEachMail(Mails, [&](const MailLoginfo& m) {
-        if (!lastKnown || m.ThreadNo != lastThread) {
-            lastThread = m.ThreadNo;
-            lastIsHit = Hits.count(m.ThreadNo) != 0;
-            lastKnown = true;
-        }
-        if (lastIsHit)
+        if (isHit.IsHit(m.ThreadNo))
             return;  // inserting it again would change nothing
         if (matches(m)) {
             Hits.insert(m.ThreadNo);
-            lastIsHit = true;
+            isHit.MarkHit();
         }
     });
     return static_cast<int>(Hits.size());
