@@ -6,7 +6,7 @@
 #include <QTreeView>
 
 #include "forms/DesignFont.h"
-#include "forms/LogFactory.h"
+#include "readers/LogFactory.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
 #include "platform/widgets/FileNameText.h"

@@ -2,28 +2,20 @@
 
 #include "app/cli/CliCommon.h"
 #include "platform/core/Message.h"
+#include "readers/LogFactory.h"
 #include "readers/LogType.h"
 #include "readers/TextLineReader.h"
-#include "readers/becky.h"
-#include "readers/note.h"
 
 namespace cli {
 
 LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log)
 {
-    log.reset();
-    switch (serch_log_type(path.c_str())) {
-    case becky_log_type:
-        log = std::make_unique<becky>();
+    log = CreateLog(serch_log_type(path.c_str()));
+    if (log)
         return LoadOutcome::Loaded;
-    case note_log_type:
-        log = std::make_unique<note>();
-        return LoadOutcome::Loaded;
-    default: {
-        TextLineReader probe(64);
-        return probe.Open(path.c_str()) ? LoadOutcome::UnknownFormat : LoadOutcome::CannotRead;
-    }
-    }
+    // Detection says -1 for both; a file that opens is in neither format.
+    TextLineReader probe(64);
+    return probe.Open(path.c_str()) ? LoadOutcome::UnknownFormat : LoadOutcome::CannotRead;
 }
 
 LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log)

@@ -1,4 +1,4 @@
-#include "forms/LogFactory.h"
+#include "readers/LogFactory.h"
 
 #include "readers/LogType.h"
 #include "readers/becky.h"
