@@ -1,0 +1,138 @@
+#include "session/OpenLogs.h"
+
+#include "platform/core/Message.h"
+#include "readers/LogFactory.h"
+#include "readers/LogType.h"
+#include "readers/TextLineReader.h"
+
+namespace session {
+
+OpenResult DetectLog(const std::string& path, int& type)
+{
+    type = serch_log_type(path.c_str());
+    if (type != no_log_type)
+        return OpenResult::Opened;
+    // Detection says no_log_type for both; a file that opens is in neither format.
+    TextLineReader probe(64);
+    return probe.Open(path.c_str()) ? OpenResult::UnknownFormat : OpenResult::CannotRead;
+}
+
+long OpenLogs::IndexOf(const std::string& path) const
+{
+    for (std::size_t i = 0; i < logs_.size(); ++i) {
+        if (logs_[i]->Path == path)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+OpenResult OpenLogs::Open(const std::string& path)
+{
+    if (IndexOf(path) >= 0)
+        return OpenResult::AlreadyOpen;
+    int type = no_log_type;
+    const OpenResult detected = DetectLog(path, type);
+    if (detected != OpenResult::Opened)
+        return detected;
+    auto entry = std::make_unique<OpenLog>();
+    entry->Path = path;
+    entry->Type = type;
+    entry->Log = CreateLog(type);
+    logs_.push_back(std::move(entry));
+    return OpenResult::Opened;
+}
+
+void OpenLogs::Close(std::size_t index)
+{
+    if (index >= logs_.size())
+        return;
+    logs_.erase(logs_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void OpenLogs::Reset(OpenLog& entry)
+{
+    // A fresh reader: nothing of a half-done read stays behind.
+    entry.Log = CreateLog(entry.Type);
+    entry.Loaded = false;
+}
+
+bool OpenLogs::Load(std::size_t index)
+{
+    OpenLog& entry = *logs_[index];
+    if (entry.Loaded)
+        return true;
+    if (!entry.Log)
+        return false;
+    try {
+        if (!entry.Log->Read(entry.Path)) {
+            Reset(entry);
+            return false;
+        }
+        if (entry.Log->Mails.empty())
+            platform::ShowMessage("データがありません");
+        else
+            entry.Log->MakeThread();
+    } catch (...) {
+        Reset(entry);
+        throw;
+    }
+    entry.Loaded = true;
+    if (entry.View)
+        entry.View->LogLoaded();
+    return true;
+}
+
+bool OpenLogs::SearchLog(std::size_t index, const std::optional<std::string>& word, int mode)
+{
+    if (!Load(index))
+        return false;
+    mailcut& log = *logs_[index]->Log;
+    if (!word) {
+        // A word code page 932 cannot hold occurs in no mail.
+        if (mode == SerchNew || mode == SerchAnd)
+            log.Hits.clear();
+        return true;
+    }
+    std::string copy = *word;
+    log.Serch(copy.data(), mode);
+    return true;
+}
+
+void OpenLogs::Search(const std::optional<std::string>& word, int mode)
+{
+    // By index: loading a log may show a message, but never changes the list.
+    for (std::size_t i = 0; i < logs_.size(); ++i) {
+        if (logs_[i]->Ticked)
+            SearchLog(i, word, mode);
+    }
+}
+
+HitList OpenLogs::Hits() const
+{
+    HitList hits;
+    for (const auto& entry : logs_) {
+        if (!entry->Ticked || !entry->Log || entry->Log->Hits.empty())
+            continue;
+        const std::set<int>& threads = entry->Log->Hits;
+        for (const MailLoginfo& mail : entry->Log->Mails) {
+            if (threads.count(mail.ThreadNo) == 0)
+                continue;
+            hits.Mails.push_back(&mail);
+            if (mail.Depth == 0)
+                ++hits.Threads;
+        }
+    }
+    return hits;
+}
+
+long long OpenLogs::MailCount() const
+{
+    long long mails = 0;
+    for (const auto& entry : logs_) {
+        if (entry->Log)
+            mails += static_cast<long long>(entry->Log->Mails.size());
+    }
+    return mails;
+}
+
+}  // namespace session

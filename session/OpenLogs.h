@@ -1,0 +1,102 @@
+#pragma once
+// The open logs, in opening order: the one owner of the rules for opening,
+// closing, loading, ticking and searching them and for collecting the hits.
+// The desktop program draws its file list and its viewers from this list;
+// tavix-cli runs its commands on it. No Qt here.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/mailcut.h"
+
+namespace session {
+
+// What the windows attach to an open log (the viewer that shows it). Not
+// owned by the list; the one who attached it detaches it before it goes.
+class LogView {
+public:
+    virtual ~LogView() = default;
+    // The log has just been loaded (read, and threaded when it has mails).
+    virtual void LogLoaded() = 0;
+};
+
+struct OpenLog {
+    std::string Path;              // exactly as given to Open: the log's identity
+    int Type = -1;                 // detected log type
+    std::unique_ptr<mailcut> Log;  // reader of that type; owns the mails
+    bool Loaded = false;           // read (and threaded) successfully
+    bool Ticked = false;           // takes part in searches and in the hit list
+    LogView* View = nullptr;       // who shows it, if anyone
+};
+
+enum class OpenResult {
+    Opened,         // appended, unticked, not read
+    AlreadyOpen,    // the same path text is open
+    CannotRead,     // missing, not a regular file, or unreadable
+    UnknownFormat,  // readable, but in neither log format
+};
+
+// The mails of every hit thread of the ticked logs, in list order and
+// thread order, and the number of hit threads (their top mails).
+struct HitList {
+    std::vector<const MailLoginfo*> Mails;
+    long long Threads = 0;
+};
+
+class OpenLogs {
+public:
+    OpenLogs() = default;
+    OpenLogs(const OpenLogs&) = delete;
+    OpenLogs& operator=(const OpenLogs&) = delete;
+
+    // Refuses a path text already open (byte for byte) and a file in no
+    // known format; otherwise appends it unticked and unloaded. Reads only
+    // as far as format detection does.
+    OpenResult Open(const std::string& path);
+    // Removes entry index with its log; an index out of range does nothing.
+    // Whoever shows its mails must have let go of them before.
+    void Close(std::size_t index);
+
+    std::size_t Count() const { return logs_.size(); }
+    bool Empty() const { return logs_.empty(); }
+    OpenLog& operator[](std::size_t index) { return *logs_[index]; }
+    const OpenLog& operator[](std::size_t index) const { return *logs_[index]; }
+    // Index of the entry with this exact path text, or -1.
+    long IndexOf(const std::string& path) const;
+
+    // Reads and threads log index unless that has already succeeded, then
+    // tells its view. A log without mails tells "データがありません" and
+    // counts as loaded. A read
+    // that fails, or throws, leaves the log empty (no mails, no hits) and
+    // unloaded, so the next try starts clean; the exception goes on.
+    bool Load(std::size_t index);
+
+    void Tick(std::size_t index, bool ticked) { logs_[index]->Ticked = ticked; }
+
+    // One search over the ticked logs, in list order, loading those not
+    // loaded yet. word is the code page 932 form of the search word;
+    // std::nullopt stands for a word that code page cannot hold, which occurs
+    // in no mail. Logs that cannot be read are left out.
+    void Search(const std::optional<std::string>& word, int mode);
+    // Searches one log (loading it first when needed) with a fresh copy of
+    // the word, since the search folds it in place; false when the log
+    // cannot be read.
+    bool SearchLog(std::size_t index, const std::optional<std::string>& word, int mode);
+
+    HitList Hits() const;
+    // Sum of the mail counts of all open logs, ticked or not (an unread log
+    // counts 0).
+    long long MailCount() const;
+
+private:
+    void Reset(OpenLog& entry);
+
+    std::vector<std::unique_ptr<OpenLog>> logs_;
+};
+
+// Format detection with its two failures told apart.
+OpenResult DetectLog(const std::string& path, int& type);
+
+}  // namespace session
