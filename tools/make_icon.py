@@ -19,8 +19,8 @@ def svg():
         '<path d="M5 8 L24 21 L43 8" fill="none" stroke="#3c5a78" stroke-width="2" stroke-linejoin="round"/>',
     ]
     # The thread: a root and its replies, each one step further in.
-    rows = [(0, 26), (1, 31), (2, 36), (1, 36)]
-    for depth, y in rows[:3]:
+    rows = [(0, 26), (1, 31), (2, 36)]
+    for depth, y in rows:
         x = 10 + depth * 6
         parts.append(f'<circle cx="{x}" cy="{y}" r="2" fill="#d2691e"/>')
         parts.append(f'<rect x="{x + 4}" y="{y - 1}" width="{26 - depth * 6}" height="2" fill="#3c5a78"/>')
