@@ -119,11 +119,6 @@ std::string OpenFileListName()
     return OpenFileListName(PlacedExecutablePath());
 }
 
-std::string SettingsFolder()
-{
-    return Split(PlacedExecutablePath()).dir;
-}
-
 FolderWritableCheck SetFolderWritableCheck(FolderWritableCheck check)
 {
     return std::exchange(WritableCheckOverride(), std::move(check));

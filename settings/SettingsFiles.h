@@ -29,10 +29,6 @@ void SetExecutablePath(std::optional<std::string> path);
 std::string SettingsFileName();
 std::string OpenFileListName();
 
-// The folder of the running executable's ini files, with its trailing
-// separator: the executable's own or the configuration folder.
-std::string SettingsFolder();
-
 // Test hook: answers whether a folder can be written in place of the
 // system's answer (platform::FolderWritable). A test running as the
 // superuser has no folder on a writable mount that it cannot write, so this

@@ -87,7 +87,6 @@ TEST_F(IniFolder, WritableProgramFolderHoldsBothFiles)
     EXPECT_EQ(SettingsFileName(), program_.File("Tavix.ini"));
     EXPECT_EQ(asked, program_.File(""));
     EXPECT_EQ(OpenFileListName(), program_.File("Tavix.ini"));
-    EXPECT_EQ(SettingsFolder(), program_.File(""));
     EXPECT_FALSE(std::filesystem::exists(home_.File("config")));
 }
 
@@ -97,7 +96,6 @@ TEST_F(IniFolder, ReadOnlyProgramFolderMovesBothToTheConfigurationFolder)
     const std::string config = home_.File("config/TAVIX/");
     EXPECT_EQ(SettingsFileName(), config + "Tavix.ini");
     EXPECT_EQ(OpenFileListName(), config + "Tavix.ini");
-    EXPECT_EQ(SettingsFolder(), config);
     EXPECT_TRUE(std::filesystem::is_directory(config));  // made for the writes to come
 
     // Under another name, its own settings file there and "Tavix.ini" beside it.
