@@ -21,6 +21,8 @@ public:
 
     // Unlinks x and puts it directly after p (p != x).
     void moveAfter(std::int32_t x, std::int32_t p);
+    // Takes x out of the list for good.
+    void remove(std::int32_t x) { unlink(x); }
 
 private:
     void unlink(std::int32_t x);
