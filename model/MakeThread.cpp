@@ -147,21 +147,22 @@ bool mailcut::MakeThread()
             return x;
         return before(x, y) == wantBefore ? y : x;
     };
-    // Glue c, just put directly below parent p, when from now on the walk
-    // can only ever carry it along below p: c names p's id alone and is the
-    // only mail naming it, p holds it alone, no other mail holds c's own id
-    // (so nobody looks for c's place among others), and c is outside any
+    // Glue c, just put directly below its parent p, when from now on the
+    // walk can only ever carry it along below p: c names p's id alone and is
+    // the only mail naming it, p holds it alone, no other mail holds c's own
+    // id (so nobody looks for c's place among others), and c is outside any
     // cycle check. Nothing can then come between p and c, and whenever the
-    // walk reaches c it finds p directly before or takes c there.
-    auto gluable = [&](std::int32_t c, std::int32_t p) {
+    // walk would reach c it would find p directly before it or take c there.
+    // (p is always the bottom of its block: a mail above the bottom holds an
+    // id that only the glued mail below it names.)
+    auto gluable = [&](std::int32_t c) {
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c];
         if (mayCycle[c] || (a >= 0 && b >= 0 && a != b))
             return false;
         const std::int32_t g = a >= 0 ? a : b;
         const std::int32_t own = index.groupOf(c);
-        return holders[g] == 1 && namers[g] == 1 && (own < 0 || holders[own] == 1) &&
-               blocks.bottom(blocks.top(p)) == p;
+        return holders[g] == 1 && namers[g] == 1 && (own < 0 || holders[own] == 1);
     };
 
     for (std::int32_t c = order.first(); c >= 0;) {
@@ -192,7 +193,7 @@ bool mailcut::MakeThread()
                 if (holdsId)
                     index.insert(c);
             }
-            if (gluable(c, parent)) {
+            if (gluable(c)) {
                 order.remove(c);
                 blocks.glue(c, top, depth[c] - depth[top]);
             }

@@ -22,8 +22,6 @@ public:
     // The top of x's block (x itself when x is a top), and x's depth below it.
     std::int32_t top(std::int32_t x);
     std::int32_t below(std::int32_t x);
-    // The last mail of top t's block (t when it is alone).
-    std::int32_t bottom(std::int32_t t) const { return bottom_[t]; }
     // The mail after x in its block, or -1.
     std::int32_t nextMember(std::int32_t x) const { return next_[x]; }
 
