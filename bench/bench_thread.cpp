@@ -163,6 +163,18 @@ std::list<MailLoginfo> Chain(int n, bool reverseDates)
     return mails;
 }
 
+// A reply chain in reverse date order whose replies also name the chain's
+// first mail in References, as mail programs write it.
+std::list<MailLoginfo> ChainInReverseDateOrderNamingRoot(int n)
+{
+    std::list<MailLoginfo> mails = Chain(n, true);
+    for (MailLoginfo& m : mails) {
+        if (!m.InReplyTo.empty())
+            m.References = IdText(0);
+    }
+    return mails;
+}
+
 // n - 1 replies to one root, in date order: each is put directly below the
 // root, ahead of all earlier ones, so the order labels there keep running out.
 std::list<MailLoginfo> RepliesToOneMail(int n)
@@ -314,6 +326,8 @@ const bool registered = [] {
         Register("BM_MakeThread_ChainWithSelfReference", n, ChainWithSelfReference, RunMakeThread);
         Register("BM_MakeThread_ChainInReverseDateOrder", n,
                  [](int size) { return Chain(size, true); }, RunMakeThread);
+        Register("BM_MakeThread_ChainInReverseDateOrderNamingRoot", n,
+                 ChainInReverseDateOrderNamingRoot, RunMakeThread);
     }
     Register("BM_MakeThread_RepliesToOneMail", smoke ? 2000 : 200000, RepliesToOneMail, RunMakeThread);
     return true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/ThreadBlocks.h"
@@ -148,25 +149,61 @@ bool mailcut::MakeThread()
         return before(x, y) == wantBefore ? y : x;
     };
     // Glue c, just put directly below its parent p, when from now on the
-    // walk can only ever carry it along below p: c names p's id alone and is
-    // the only mail naming it, p holds it alone, no other mail holds c's own
-    // id (so nobody looks for c's place among others), and c is outside any
+    // walk can only ever carry it along below p: c names p's id and is the
+    // only mail naming it, p holds it alone, no other mail holds c's own id
+    // (so nobody looks for c's place among others), and c is outside any
     // cycle check. Nothing can then come between p and c, and whenever the
-    // walk would reach c it would find p directly before it or take c there.
-    // (p is always the bottom of its block: a mail above the bottom holds an
-    // id that only the glued mail below it names.)
-    auto gluable = [&](std::int32_t c) {
+    // walk would reach c it would find p directly before it or take c there,
+    // unless c also names another id and a holder of it lies in the way: the
+    // block keeps that id (one for the whole block, held by none of its
+    // mails) and is taken apart before any move that would put a holder in
+    // the way. (p is always the bottom of its block: a mail above the bottom
+    // holds an id that only the glued mail below it names.)
+    // Returns the joined block's extra id (-1 for none), or -2: no glue.
+    auto glueExtra = [&](std::int32_t c, std::int32_t p, std::int32_t top) {
+        const std::int32_t g = index.groupOf(p);
         const std::int32_t a = named[0][c];
-        const std::int32_t b = named[1][c];
-        if (mayCycle[c] || (a >= 0 && b >= 0 && a != b))
-            return false;
-        const std::int32_t g = a >= 0 ? a : b;
+        const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         const std::int32_t own = index.groupOf(c);
-        return holders[g] == 1 && namers[g] == 1 && (own < 0 || holders[own] == 1);
+        if (mayCycle[c] || g < 0 || (a != g && b != g) || holders[g] != 1 || namers[g] != 1 ||
+            (own >= 0 && holders[own] != 1))
+            return std::int32_t{-2};
+        std::int32_t extra = a == g ? b : a;
+        for (const std::int32_t e : {blocks.extra(top), blocks.extra(c)}) {
+            if (e >= 0 && extra >= 0 && e != extra)
+                return std::int32_t{-2};
+            if (e >= 0)
+                extra = e;
+        }
+        if (extra >= 0) {
+            // Ids of several holders are held by tops only.
+            const bool held = holders[extra] == 1
+                                  ? blocks.top(holder[extra]) == top || blocks.top(holder[extra]) == c
+                                  : index.groupOf(top) == extra || index.groupOf(c) == extra;
+            if (held)
+                return std::int32_t{-2};
+        }
+        return extra;
     };
+    // Would the walk, moving top c directly below parent, meet a holder of
+    // its block's extra id while it carries the members after it? Moving
+    // back, one standing between the parent and c is in the way; moving
+    // forward, one standing before c or up to the parent (with its block).
+    auto extraInTheWay = [&](std::int32_t c, std::int32_t parent) {
+        const std::int32_t extra = blocks.extra(c);
+        if (extra < 0)
+            return false;
+        if (before(parent, c)) {
+            const std::int32_t h = nearestBefore(extra, c);
+            return h >= 0 && before(parent, h);
+        }
+        const std::int32_t h = nearestAfter(extra, c);
+        return nearestBefore(extra, c) >= 0 || (h >= 0 && !before(parent, h));
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> members;
 
     for (std::int32_t c = order.first(); c >= 0;) {
-        const std::int32_t next = order.next(c);
+        std::int32_t next = order.next(c);
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         if (a < 0 && b < 0) {
@@ -184,6 +221,18 @@ bool mailcut::MakeThread()
         }
         if (parent >= 0) {
             const std::int32_t top = blocks.top(parent);
+            if (order.next(top) != c && extraInTheWay(c, parent)) {
+                // The members go back into the order after c, where they
+                // stand, to be handled one by one.
+                blocks.unglue(c, members);
+                std::int32_t after = c;
+                for (const auto& [x, below] : members) {
+                    order.insertAfter(x, after);
+                    depth[x] = depth[c] + below;
+                    after = x;
+                }
+                next = order.next(c);
+            }
             depth[c] = depth[top] + blocks.below(parent) + 1;
             if (order.next(top) != c) {
                 const bool holdsId = index.groupOf(c) >= 0;
@@ -193,9 +242,10 @@ bool mailcut::MakeThread()
                 if (holdsId)
                     index.insert(c);
             }
-            if (gluable(c)) {
+            const std::int32_t extra = glueExtra(c, parent, top);
+            if (extra >= -1) {
                 order.remove(c);
-                blocks.glue(c, top, depth[c] - depth[top]);
+                blocks.glue(c, top, depth[c] - depth[top], extra);
             }
         }
         c = next;

@@ -1,6 +1,7 @@
 // The fast MakeThread against the plain walk (with the cycle rule) on random
 // logs of the shapes that once cost the square of their size: reply chains
-// in reverse date order (carried forward past each other), many mails
+// in reverse date order (carried forward past each other), some also naming
+// their chain's first mail, many mails
 // sharing few ids, and chains closed by a self-reference or a cycle; each
 // spoilt here and there by a second reply, a twin id, a References naming
 // another mail or a cycle, so every condition under which the walk may carry
@@ -39,6 +40,9 @@ std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
     const int chains = 1 + s.below(4);
     const int spoil = s.below(25);
     const bool interleave = s.chance(50);
+    // As mail programs write it, References naming the chain's first mail.
+    const int namesFirst = s.chance(50) ? 100 - s.below(20) : 0;
+    std::vector<int> firstOf(static_cast<std::size_t>(chains), -1);
     std::vector<MailLoginfo> mails(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         MailLoginfo& m = mails[j];
@@ -49,8 +53,13 @@ std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
         const bool sameChain = prev >= 0 && (interleave || prev * chains / n == chain);
         // Dated before the mail it answers: every link a forward one.
         m.Date = when(chain * 10 + (n - j) * 100 + (s.chance(spoil) ? s.below(300) : 0));
-        if (sameChain)
+        if (firstOf[chain] < 0)
+            firstOf[chain] = j;
+        if (sameChain) {
             m.InReplyTo = "id" + std::to_string(prev);
+            if (s.chance(namesFirst))
+                m.References = "id" + std::to_string(firstOf[chain]);
+        }
         if (s.chance(spoil)) {
             switch (s.below(7)) {
             case 0:  // a second reply to some mail
