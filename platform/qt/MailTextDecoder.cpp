@@ -119,6 +119,53 @@ QString DecodeText(std::string_view bytes, TextCharset charset, CharWalker::Jis 
     return DecodeSjis(bytes);
 }
 
+DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset, CharWalker::Jis shift)
+{
+    DecodedText out;
+    const bool jis = charset == TextCharset::Iso2022Jp;
+    const bool utf8 = charset == TextCharset::Utf8;
+    // One decoder for the whole line, fed one complete character at a time;
+    // a JIS character goes with the escape sequence of its shift, so the
+    // decoder needs no state from one call to the next.
+    QStringDecoder decoder = utf8 ? QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                                              QStringConverter::Flag::ConvertInitialBom)
+                                  : QStringDecoder(jis ? kJis : "Shift_JIS", QStringConverter::Flag::Stateless);
+    const auto add = [&](const QString& part, std::size_t begin, std::size_t end) {
+        for (QChar ch : part) {
+            out.text += ch.unicode() == 0x001A ? QChar(QChar::ReplacementCharacter) : ch;
+            out.byteBegin.push_back(static_cast<std::uint32_t>(begin));
+            out.byteEnd.push_back(static_cast<std::uint32_t>(end));
+        }
+    };
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    CharWalker walker(charset, shift);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const bool doubleByte =
+            jis && (walker.Shift() == CharWalker::Jis::X0208 || walker.Shift() == CharWalker::Jis::X0212);
+        const std::size_t len = walker.Step(bytes, i);
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const QByteArrayView unit(bytes.data() + i, static_cast<qsizetype>(len));
+        if (c == '\n') {
+            add(QStringLiteral("\n"), i, i + 1);
+        } else if (jis && c == 0x1B) {
+            if (len == 1)  // an escape sequence shows nothing; a stray ESC shows
+                add(replacement, i, i + 1);
+        } else if (len == 1 && ((jis && doubleByte && c >= 0x21 && c <= 0x7E) ||
+                                (!jis && c >= 0x80 && (utf8 || (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))))) {
+            add(replacement, i, i + 1);  // half a character: a decoder would wait for the rest
+        } else if (len == 1 && c < 0x80 && c != 0x1A && c != 0x7F && (!jis || walker.Shift() == CharWalker::Jis::Ascii)) {
+            add(QString(QChar(c)), i, i + 1);
+        } else if (jis) {
+            const char* escape = walker.Shift() == CharWalker::Jis::Ascii ? "\x1b(B" : ShiftEscape(walker.Shift());
+            add(decoder.decode(QByteArray(escape).append(unit)), i, i + len);
+        } else {
+            add(decoder.decode(unit), i, i + len);
+        }
+        i += len;
+    }
+    return out;
+}
+
 QString DecodeText(std::string_view bytes)
 {
     return DecodeText(bytes, ClassifyText(bytes));

@@ -7,8 +7,10 @@
 //     they name, everything around them in the text's display charset.
 // All conversion goes through Qt's codecs (ICU). Nothing here fails: bytes
 // that do not decode show as U+FFFD.
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -27,6 +29,19 @@ QString DecodeText(std::string_view bytes, TextCharset charset, CharWalker::Jis 
 
 // The same, the charset picked by ClassifyText.
 QString DecodeText(std::string_view bytes);
+
+// A line or piece decoded as DecodeText does, with the bytes each shown
+// UTF-16 unit comes from: unit k of text stands for bytes
+// [byteBegin[k], byteEnd[k]) of the input, the whole character (a pair of
+// units for a character outside the BMP shares one range). Escape
+// sequences show nothing and so belong to no unit. This is what marks the
+// characters that any byte of a search word's occurrence belongs to.
+struct DecodedText {
+    QString text;
+    std::vector<std::uint32_t> byteBegin, byteEnd;
+};
+DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset,
+                                CharWalker::Jis shift = CharWalker::Jis::Ascii);
 
 // Bytes in a charset as mail names it ("iso-2022-jp", "Shift_JIS", "EUC-JP",
 // "UTF-8", "ISO-8859-15", "windows-1252", ...). std::nullopt when no codec

@@ -126,3 +126,54 @@ TEST(DecodeCharset, KnowsTheCharsetsMailUses)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(DecodeTextWithBytes, ShowsTheSameTextAndWhereEachCharacterComesFrom)
+{
+    const struct {
+        std::string bytes;
+        TextCharset charset;
+    } inputs[] = {
+        {"plain ASCII \\ ~ line\n", TextCharset::Cp932},
+        {"\x95\x5c\x8e\xa6 \xb1\xdd \x87\x40\x81\x60 a\x82", TextCharset::Cp932},
+        {"\x80 a\xa0 b\xfd\xfe\xff \x82\x7f x\x85\x40", TextCharset::Cp932},
+        {"caf\xc3\xa9 \xf0\x9f\x93\xa7 \xe6\x9c\xac\xe6\x96\x87 a\xe6\x9c", TextCharset::Utf8},
+        {"\xef\xbb\xbfx\xc3", TextCharset::Utf8},
+        {"\x1b$BK\\J8$G$9\x1b(B ok\n\x1b$BFs\x1b(B", TextCharset::Iso2022Jp},
+        {"\x1b$B$\"\n$\" \x1b(J\\~\x1b(I12\x1b(B \x1b[0m \x1b$B$\"$", TextCharset::Iso2022Jp},
+        {"\x1b$(D\"/\x1b(B", TextCharset::Iso2022Jp},
+    };
+    for (const auto& in : inputs) {
+        const DecodedText d = DecodeTextWithBytes(in.bytes, in.charset);
+        EXPECT_EQ(Units(d.text), Units(DecodeText(in.bytes, in.charset))) << in.bytes;
+        ASSERT_EQ(d.byteBegin.size(), static_cast<std::size_t>(d.text.size()));
+        ASSERT_EQ(d.byteEnd.size(), static_cast<std::size_t>(d.text.size()));
+        for (std::size_t k = 0; k < d.byteBegin.size(); ++k) {
+            EXPECT_LT(d.byteBegin[k], d.byteEnd[k]);
+            EXPECT_LE(d.byteEnd[k], in.bytes.size());
+            // In order; two units share a range only as the halves of one character.
+            if (k > 0 && d.byteBegin[k] != d.byteBegin[k - 1]) {
+                EXPECT_GE(d.byteBegin[k], d.byteEnd[k - 1]);
+            }
+        }
+    }
+
+    // Where: あ (ESC $ B then $") is bytes 3..5; the escapes belong to nothing.
+    const DecodedText jis = DecodeTextWithBytes("x\x1b$B$\"\x1b(By", TextCharset::Iso2022Jp);
+    EXPECT_EQ(Units(jis.text), u"xあy");
+    EXPECT_EQ(jis.byteBegin, (std::vector<std::uint32_t>{0, 4, 9}));
+    EXPECT_EQ(jis.byteEnd, (std::vector<std::uint32_t>{1, 6, 10}));
+    // A character outside the BMP: both of its UTF-16 units share its bytes.
+    const DecodedText utf8 = DecodeTextWithBytes("a\xf0\x9f\x93\xa7", TextCharset::Utf8);
+    EXPECT_EQ(utf8.byteBegin, (std::vector<std::uint32_t>{0, 1, 1}));
+    EXPECT_EQ(utf8.byteEnd, (std::vector<std::uint32_t>{1, 5, 5}));
+    // A piece that starts inside a JIS run.
+    const DecodedText piece = DecodeTextWithBytes("$K$A", TextCharset::Iso2022Jp, CharWalker::Jis::X0208);
+    EXPECT_EQ(Units(piece.text), u"にち");
+    EXPECT_EQ(piece.byteBegin, (std::vector<std::uint32_t>{0, 2}));
+}
+
+}  // namespace
