@@ -50,7 +50,8 @@ DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset,
 std::optional<QString> DecodeCharset(std::string_view bytes, std::string_view charsetName);
 
 // A header value (subject or sender): RFC 2047 encoded words
-// (=?charset?B?...?= and =?charset?Q?...?=) decoded, the blanks between two
+// (=?charset?B?...?= and =?charset?Q?...?=) decoded, also where a mailer
+// wrote one against other text ("Re:=?...?="), the blanks between two
 // adjacent decoded words dropped and their bytes joined when they name the
 // same charset (so a character split across two words still shows whole).
 // A word whose charset no codec knows, or whose encoded text is broken,
