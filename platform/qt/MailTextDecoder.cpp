@@ -46,6 +46,7 @@ QString DecodeUtf8(std::string_view bytes, bool* failed = nullptr)
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (failed)
         *failed = decoder.hasError();
+    MarkSubstitutes(text);  // as the other charsets show a SUB byte
     return text;
 }
 
@@ -109,10 +110,23 @@ QString DecodeText(std::string_view bytes, TextCharset charset, CharWalker::Jis 
     switch (charset) {
     case TextCharset::Utf8:
         return DecodeUtf8(bytes);
-    case TextCharset::Iso2022Jp:
-        if (shift != CharWalker::Jis::Ascii)
-            return DecodeWith(kJis, std::string(ShiftEscape(shift)).append(bytes));
-        return DecodeWith(kJis, bytes);
+    case TextCharset::Iso2022Jp: {
+        // Line by line: a line that ends inside a double-byte character
+        // must not take the line feed as its second byte and carry the
+        // shift into the next line.
+        QString out;
+        std::string line(ShiftEscape(shift));
+        for (std::size_t at = 0;;) {
+            const std::size_t lf = bytes.find('\n', at);
+            line.append(bytes.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at));
+            out += DecodeWith(kJis, line);
+            if (lf == std::string_view::npos)
+                return out;
+            out += QLatin1Char('\n');
+            line.clear();
+            at = lf + 1;
+        }
+    }
     case TextCharset::Cp932:
         break;
     }
@@ -150,7 +164,7 @@ DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset, Cha
         } else if (jis && c == 0x1B) {
             if (len == 1)  // an escape sequence shows nothing; a stray ESC shows
                 add(replacement, i, i + 1);
-        } else if (len == 1 && ((jis && doubleByte && c >= 0x21 && c <= 0x7E) ||
+        } else if (len == 1 && ((jis && (doubleByte || c >= 0x80)) ||
                                 (!jis && c >= 0x80 && (utf8 || (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))))) {
             add(replacement, i, i + 1);  // half a character: a decoder would wait for the rest
         } else if (len == 1 && c < 0x80 && c != 0x1A && c != 0x7F && (!jis || walker.Shift() == CharWalker::Jis::Ascii)) {

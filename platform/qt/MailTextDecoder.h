@@ -35,7 +35,11 @@ QString DecodeText(std::string_view bytes);
 // [byteBegin[k], byteEnd[k]) of the input, the whole character (a pair of
 // units for a character outside the BMP shares one range). Escape
 // sequences show nothing and so belong to no unit. This is what marks the
-// characters that any byte of a search word's occurrence belongs to.
+// characters that any byte of a search word's occurrence belongs to; paint
+// a marked line from this text. It is DecodeText's text, except in
+// malformed ISO-2022-JP, where a broken double-byte run may show another
+// number of U+FFFD (one per byte here). About ten times slower than
+// DecodeText: some 0.1 ms for a line of 1000 bytes.
 struct DecodedText {
     QString text;
     std::vector<std::uint32_t> byteBegin, byteEnd;

@@ -2,6 +2,7 @@
 // and bodies in their display charset.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/qt/MailTextDecoder.h"
@@ -174,6 +175,41 @@ TEST(DecodeTextWithBytes, ShowsTheSameTextAndWhereEachCharacterComesFrom)
     const DecodedText piece = DecodeTextWithBytes("$K$A", TextCharset::Iso2022Jp, CharWalker::Jis::X0208);
     EXPECT_EQ(Units(piece.text), u"にち");
     EXPECT_EQ(piece.byteBegin, (std::vector<std::uint32_t>{0, 2}));
+}
+
+// Random lines of the bytes that matter (escapes, lead bytes, quotes, cut
+// characters): the same text as DecodeText in code page 932 and UTF-8. In
+// ISO-2022-JP the text is the same but for how many U+FFFD stand for a
+// malformed double-byte run; a line with 8-bit bytes in it is garbage in
+// that charset and not compared.
+TEST(DecodeTextWithBytes, AgreesWithDecodeTextOnRandomLines)
+{
+    const std::string pieces[] = {"\x1b$B", "\x1b(B", "\x1b(J", "\x1b(I", "\x1b$(D", "\x1b$@", "\x1b", "$", "\"", "!",
+                                  "~", " ", "\n", "a", "\\", "\x7f", "\x1a", "\x82", "\xa0", "\x81", "\x40", "\xe3",
+                                  "\x81\x82", "\xc3", "\xbd", "\xff", "\x80", "\xf0\x9f\x93\xa7", "\xe0", "\xfc",
+                                  std::string(1, '\0')};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        bool eightBit = false;
+        for (int k = static_cast<int>(random() % 12); k > 0; --k) {
+            const std::string& p = pieces[random() % std::size(pieces)];
+            line += p;
+            for (const char c : p)
+                eightBit = eightBit || static_cast<unsigned char>(c) >= 0x80;
+        }
+        for (const TextCharset cs : {TextCharset::Cp932, TextCharset::Utf8, TextCharset::Iso2022Jp}) {
+            QString byUnit = DecodeTextWithBytes(line, cs).text;
+            QString whole = DecodeText(line, cs);
+            if (cs == TextCharset::Iso2022Jp) {
+                if (eightBit)
+                    continue;
+                byUnit.remove(QChar(QChar::ReplacementCharacter));
+                whole.remove(QChar(QChar::ReplacementCharacter));
+            }
+            ASSERT_EQ(Units(byUnit), Units(whole)) << static_cast<int>(cs) << " " << line;
+        }
+    }
 }
 
 }  // namespace
