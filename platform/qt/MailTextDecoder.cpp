@@ -1,6 +1,7 @@
 #include "platform/qt/MailTextDecoder.h"
 
 #include <string>
+#include <unordered_map>
 
 #include <QStringDecoder>
 
@@ -62,10 +63,15 @@ const char* ShiftEscape(CharWalker::Jis shift)
     return "";
 }
 
-// The ICU name to decode a mail charset name with, or empty when none.
-std::string CodecName(std::string_view charsetName)
+// How to decode a mail charset name: the ICU name (empty when no codec
+// knows it) and whether it is UTF-8 (Qt's own decoder).
+struct Codec {
+    std::string name;
+    bool utf8 = false;
+};
+
+Codec LookUpCodec(const std::string& name)
 {
-    const std::string name(charsetName);
     const QStringDecoder probe(name.c_str());
     if (!probe.isValid())
         return {};
@@ -73,21 +79,31 @@ std::string CodecName(std::string_view charsetName)
     // ISO-2022-JP-2 reads ISO-2022-JP and ISO-2022-JP-1 too, and takes the
     // half-width katakana and the NEC characters that Japanese mailers send.
     if (resolved.starts_with("ISO-2022-JP") || resolved.starts_with("ISO_2022,locale=ja"))
-        return kJis;
-    return name;
+        return {kJis, false};
+    return {name, resolved == "UTF-8"};
 }
 
-bool IsUtf8Name(const std::string& codec)
+// Opening a codec to look a name up costs more than decoding a subject, and
+// a log names a handful of charsets: the answers are kept, a few hundred at
+// most (a log full of invented names cannot make the list grow).
+Codec CodecFor(std::string_view charsetName)
 {
-    const QStringDecoder probe(codec.c_str());
-    return probe.name() && std::string_view(probe.name()) == "UTF-8";
+    thread_local std::unordered_map<std::string, Codec> known;
+    std::string name(charsetName);
+    if (const auto it = known.find(name); it != known.end())
+        return it->second;
+    if (known.size() >= 256)
+        known.clear();
+    Codec codec = LookUpCodec(name);
+    known.emplace(std::move(name), codec);
+    return codec;
 }
 
 // Converts the joined bytes of adjacent encoded words.
-QString ConvertWords(const std::string& codec, const std::string& bytes)
+QString ConvertWords(const Codec& codec, const std::string& bytes)
 {
     bool failed = false;
-    QString text = IsUtf8Name(codec) ? DecodeUtf8(bytes, &failed) : DecodeWith(codec.c_str(), bytes, &failed);
+    QString text = codec.utf8 ? DecodeUtf8(bytes, &failed) : DecodeWith(codec.name.c_str(), bytes, &failed);
     if (!failed)
         return text;
     return DecodeText(bytes);
@@ -187,10 +203,10 @@ QString DecodeText(std::string_view bytes)
 
 std::optional<QString> DecodeCharset(std::string_view bytes, std::string_view charsetName)
 {
-    const std::string codec = CodecName(charsetName);
-    if (codec.empty())
+    const Codec codec = CodecFor(charsetName);
+    if (codec.name.empty())
         return std::nullopt;
-    return IsUtf8Name(codec) ? DecodeUtf8(bytes) : DecodeWith(codec.c_str(), bytes);
+    return codec.utf8 ? DecodeUtf8(bytes) : DecodeWith(codec.name.c_str(), bytes);
 }
 
 QString DecodeHeader(std::string_view text)
@@ -199,20 +215,21 @@ QString DecodeHeader(std::string_view text)
     QString out;
     std::size_t plainStart = 0;  // start of the text not yet shown
     bool afterWord = false;      // whether a decoded word ends at plainStart
-    std::string codec, pending;  // the decoded words not yet converted
+    Codec codec;                 // of the decoded words not yet converted
+    std::string pending;         // their bytes
 
     const auto flush = [&] {
-        if (!codec.empty())
+        if (!codec.name.empty())
             out += ConvertWords(codec, pending);
-        codec.clear();
+        codec = Codec();
         pending.clear();
     };
 
     std::size_t at = text.find("=?");
     while (at != std::string_view::npos) {
         const auto word = EncodedWord::Parse(text, at);
-        const std::string wordCodec = word ? CodecName(word->charset) : std::string();
-        if (wordCodec.empty()) {
+        const Codec wordCodec = word ? CodecFor(word->charset) : Codec();
+        if (wordCodec.name.empty()) {
             at = text.find("=?", at + 2);  // shown as it stands
             continue;
         }
@@ -220,7 +237,7 @@ QString DecodeHeader(std::string_view text)
         if (!(afterWord && AllBlank(gap))) {
             flush();
             out += DecodeText(gap, charset);
-        } else if (wordCodec != codec) {
+        } else if (wordCodec.name != codec.name) {
             flush();
         }
         codec = wordCodec;
