@@ -1,8 +1,7 @@
-// tavix-cli: the Tavix log model from scripts.
+// The command dispatch of tavix-cli.
 #include <string>
 
 #include "app/cli/CliCommon.h"
-#include "platform/core/HugePageHeap.h"
 
 namespace {
 
@@ -35,9 +34,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int main(int argc, char** argv)
+int cli::Main(int argc, char** argv)
 {
-    platform::RestartWithHugePageHeap(argv);
     if (argc < 2)
         return cli::UsageError("no command given", "tavix-cli --help");
     const std::string name = argv[1];
