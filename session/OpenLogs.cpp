@@ -3,18 +3,16 @@
 #include "platform/core/Message.h"
 #include "readers/LogFactory.h"
 #include "readers/LogType.h"
-#include "readers/TextLineReader.h"
 
 namespace session {
 
-OpenResult DetectLog(const std::string& path, int& type)
+OpenResult DetectLog(const std::string& path, int& type, std::string& error)
 {
-    type = serch_log_type(path.c_str());
+    error.clear();
+    type = serch_log_type(path.c_str(), error);
     if (type != no_log_type)
         return OpenResult::Opened;
-    // Detection says no_log_type for both; a file that opens is in neither format.
-    TextLineReader probe(64);
-    return probe.Open(path.c_str()) ? OpenResult::UnknownFormat : OpenResult::CannotRead;
+    return error.empty() ? OpenResult::UnknownFormat : OpenResult::CannotRead;
 }
 
 long OpenLogs::IndexOf(const std::string& path) const
@@ -26,12 +24,15 @@ long OpenLogs::IndexOf(const std::string& path) const
     return -1;
 }
 
-OpenResult OpenLogs::Open(const std::string& path)
+OpenResult OpenLogs::Open(const std::string& path, std::string* error)
 {
     if (IndexOf(path) >= 0)
         return OpenResult::AlreadyOpen;
     int type = no_log_type;
-    const OpenResult detected = DetectLog(path, type);
+    std::string text;
+    const OpenResult detected = DetectLog(path, type, text);
+    if (error)
+        *error = text;
     if (detected != OpenResult::Opened)
         return detected;
     auto entry = std::make_unique<OpenLog>();
@@ -63,8 +64,10 @@ bool OpenLogs::Load(std::size_t index)
         return true;
     if (!entry.Log)
         return false;
+    entry.ReadError.clear();
     try {
         if (!entry.Log->Read(entry.Path)) {
+            entry.ReadError = entry.Log->ReadError();
             Reset(entry);
             return false;
         }

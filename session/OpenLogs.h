@@ -28,6 +28,7 @@ struct OpenLog {
     std::unique_ptr<mailcut> Log;  // reader of that type; owns the mails
     bool Loaded = false;           // read (and threaded) successfully
     bool Ticked = false;           // takes part in searches and in the hit list
+    std::string ReadError;         // the system's text of the last failed read
     LogView* View = nullptr;       // who shows it, if anyone
 };
 
@@ -53,8 +54,9 @@ public:
 
     // Refuses a path text already open (byte for byte) and a file in no
     // known format; otherwise appends it unticked and unloaded. Reads only
-    // as far as format detection does.
-    OpenResult Open(const std::string& path);
+    // as far as format detection does. For CannotRead, error (when given)
+    // receives the system's text.
+    OpenResult Open(const std::string& path, std::string* error = nullptr);
     // Removes entry index with its log; an index out of range does nothing.
     // Whoever shows its mails must have let go of them before.
     void Close(std::size_t index);
@@ -69,8 +71,9 @@ public:
     // Reads and threads log index unless that has already succeeded, then
     // tells its view. A log without mails tells "データがありません" and
     // counts as loaded. A read
-    // that fails, or throws, leaves the log empty (no mails, no hits) and
-    // unloaded, so the next try starts clean; the exception goes on.
+    // that fails (its system text in ReadError), or throws, leaves the log
+    // empty (no mails, no hits) and unloaded, so the next try starts clean;
+    // the exception goes on.
     bool Load(std::size_t index);
 
     void Tick(std::size_t index, bool ticked) { logs_[index]->Ticked = ticked; }
@@ -96,7 +99,8 @@ private:
     std::vector<std::unique_ptr<OpenLog>> logs_;
 };
 
-// Format detection with its two failures told apart.
-OpenResult DetectLog(const std::string& path, int& type);
+// Format detection with its two failures told apart: Opened with the
+// detected type, UnknownFormat, or CannotRead with the system's text in error.
+OpenResult DetectLog(const std::string& path, int& type, std::string& error);
 
 }  // namespace session

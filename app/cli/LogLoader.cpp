@@ -1,45 +1,37 @@
 #include "app/cli/LogLoader.h"
 
 #include "app/cli/CliCommon.h"
-#include "platform/core/Message.h"
-#include "readers/LogFactory.h"
-#include "readers/LogType.h"
 
 namespace cli {
 
-LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error)
+int ReportRefused(const std::string& path, session::OpenResult result, const std::string& error)
 {
-    log = CreateLog(serch_log_type(path.c_str(), error));
-    if (log)
-        return LoadOutcome::Loaded;
-    return error.empty() ? LoadOutcome::UnknownFormat : LoadOutcome::CannotRead;
-}
-
-LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error)
-{
-    const LoadOutcome created = CreateReader(path, log, error);
-    if (created != LoadOutcome::Loaded)
-        return created;
-    if (!log->Read(path)) {
-        error = log->ReadError();
-        log.reset();
-        return LoadOutcome::CannotRead;
-    }
-    if (log->Mails.empty())
-        platform::ShowMessage("データがありません");
-    else
-        log->MakeThread();
-    return LoadOutcome::Loaded;
-}
-
-int ReportLoadFailure(const std::string& path, LoadOutcome outcome, const std::string& error)
-{
-    if (outcome == LoadOutcome::UnknownFormat) {
+    switch (result) {
+    case session::OpenResult::Opened:
+        return kExitOk;
+    case session::OpenResult::AlreadyOpen:
+        ReportFile(path, "already open");
+        return kExitUsage;
+    case session::OpenResult::UnknownFormat:
         ReportFile(path, "neither a Becky log nor a Notes export");
         return kExitUnknownFormat;
+    case session::OpenResult::CannotRead:
+        break;
     }
     ReportFile(path, "cannot be read: " + (error.empty() ? std::string("unknown error") : error));
     return kExitCannotRead;
+}
+
+int OpenAndLoad(session::OpenLogs& logs, const std::string& path)
+{
+    std::string error;
+    const session::OpenResult result = logs.Open(path, &error);
+    if (result != session::OpenResult::Opened)
+        return ReportRefused(path, result, error);
+    const std::size_t index = logs.Count() - 1;
+    if (!logs.Load(index))
+        return ReportRefused(path, session::OpenResult::CannotRead, logs[index].ReadError);
+    return -1;
 }
 
 }  // namespace cli

@@ -1,4 +1,3 @@
-#include <memory>
 #include <string>
 
 #include "app/cli/CliCommon.h"
@@ -24,12 +23,12 @@ int RunMails(const Args& args)
     std::string file;
     if (const int done = ParseOneFile(args, "mails", kHelp, file); done >= 0)
         return done;
-    std::unique_ptr<mailcut> log;
-    std::string error;
-    if (const LoadOutcome outcome = LoadLog(file, log, error); outcome != LoadOutcome::Loaded)
-        return ReportLoadFailure(file, outcome, error);
+    session::OpenLogs logs;
+    if (const int refused = OpenAndLoad(logs, file); refused >= 0)
+        return refused;
+    const mailcut& log = *logs[0].Log;
     OutputWriter out;
-    for (const MailLoginfo& mail : log->Mails) {
+    for (const MailLoginfo& mail : log.Mails) {
         out.Append(std::to_string(mail.Depth));
         out.Append('\t');
         out.Append(std::to_string(mail.ThreadNo));

@@ -1,4 +1,3 @@
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +32,6 @@ struct SearchStep {
     int mode;
     std::string word;                   // as given (UTF-8)
     std::optional<std::string> bytes;   // code page 932; none: matches nothing
-};
-
-struct OpenLog {
-    std::string path;
-    std::unique_ptr<mailcut> log;  // null when the file could not be read
 };
 
 // "--new" -> SerchNew, ...; -1 for anything else.
@@ -90,51 +84,24 @@ int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::str
     return -1;
 }
 
-// The open command: refuses a path text already open, and files that cannot
-// be read or are in neither format; a refused file contributes nothing.
-std::vector<OpenLog> OpenAll(const std::vector<std::string>& files)
+// The open command, all files ticked: refuses a path text already open, and
+// files that cannot be read or are in neither format. A file that opens
+// but cannot be read stays open (a viewer exists) but takes no part.
+void OpenAll(const std::vector<std::string>& files, session::OpenLogs& logs)
 {
-    std::vector<OpenLog> open;
     for (const std::string& path : files) {
-        bool duplicate = false;
-        for (const OpenLog& o : open)
-            duplicate = duplicate || o.path == path;
-        if (duplicate) {
-            ReportFile(path, "already open");
-            continue;
-        }
-        std::unique_ptr<mailcut> log;
         std::string error;
-        const LoadOutcome outcome = CreateReader(path, log, error);
-        if (outcome != LoadOutcome::Loaded) {
-            ReportLoadFailure(path, outcome, error);
+        const session::OpenResult result = logs.Open(path, &error);
+        if (result != session::OpenResult::Opened) {
+            ReportRefused(path, result, error);
             continue;
         }
-        // From here the path is open (a viewer exists), even when reading fails.
-        open.push_back({path, nullptr});
-        if (const LoadOutcome loaded = LoadLog(path, log, error); loaded != LoadOutcome::Loaded) {
-            ReportLoadFailure(path, loaded, error);
+        const std::size_t index = logs.Count() - 1;
+        if (!logs.Load(index)) {
+            ReportRefused(path, session::OpenResult::CannotRead, logs[index].ReadError);
             continue;
         }
-        open.back().log = std::move(log);
-    }
-    return open;
-}
-
-void RunStep(const SearchStep& step, std::vector<OpenLog>& open)
-{
-    for (OpenLog& o : open) {
-        if (!o.log)
-            continue;
-        if (!step.bytes) {
-            // A word that cannot be converted occurs in no mail.
-            if (step.mode != SerchOr)
-                o.log->Hits.clear();
-            continue;
-        }
-        // Serch folds the word in place: every log gets a fresh copy.
-        std::string copy = *step.bytes;
-        o.log->Serch(copy.data(), step.mode);
+        logs.Tick(index, true);
     }
 }
 
@@ -149,24 +116,16 @@ int RunSearch(const Args& args)
     for (SearchStep& step : steps)
         step.bytes = platform::EncodeSearchWordUtf8(step.word);
 
-    std::vector<OpenLog> open = OpenAll(files);
+    session::OpenLogs logs;
+    OpenAll(files, logs);
     for (const SearchStep& step : steps)
-        RunStep(step, open);
+        logs.Search(step.bytes, step.mode);
 
     OutputWriter out;
-    long long threads = 0;
-    for (const OpenLog& o : open) {
-        if (!o.log)
-            continue;
-        for (const MailLoginfo& mail : o.log->Mails) {
-            if (o.log->Hits.count(mail.ThreadNo) == 0)
-                continue;
-            out.TreeLine(mail);
-            if (mail.Depth == 0)
-                ++threads;
-        }
-    }
-    out.Append(std::to_string(threads));
+    const session::HitList hits = logs.Hits();
+    for (const MailLoginfo* mail : hits.Mails)
+        out.TreeLine(*mail);
+    out.Append(std::to_string(hits.Threads));
     out.Append(" Group HIT\n");
     return EndRun(FinishOutput(out));
 }
