@@ -1,4 +1,5 @@
 #include "forms/MailTextView.h"
+#include "platform/core/ByteRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,7 @@ namespace {
 constexpr int kMargin = 3;
 constexpr int kTabColumns = 8;
 
-bool IsSjisLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+using platform::IsSjisLead;
 
 }  // namespace
 
@@ -71,7 +69,7 @@ void MailTextView::IndexLines()
         while (end - pieceStart > kMaxLineBytes) {
             while (i < end) {
                 const std::size_t width =
-                    IsSjisLeadByte(static_cast<unsigned char>(data[i])) && i + 1 < end ? 2 : 1;
+                    IsSjisLead(static_cast<unsigned char>(data[i])) && i + 1 < end ? 2 : 1;
                 if (i + width - pieceStart > kMaxLineBytes)
                     break;
                 i += width;

@@ -1,4 +1,5 @@
 #include "model/WordMatcher.h"
+#include "platform/core/ByteRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,7 @@
 
 namespace {
 
-inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 0x20) : c; }
+constexpr unsigned char Fold(unsigned char c) { return platform::FoldAscii(c); }
 
 inline unsigned char MaskFor(unsigned char folded) { return (folded >= 'a' && folded <= 'z') ? 0x20 : 0; }
 

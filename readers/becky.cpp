@@ -1,4 +1,5 @@
 #include "readers/becky.h"
+#include "platform/core/ByteRules.h"
 
 #include <cstring>
 
@@ -12,35 +13,9 @@ constexpr std::size_t kLineBuffer = 4096;  // pieces of at most 4095 bytes
 // Indexes into the taken-headers table.
 enum Taken { kDate, kFrom, kSubject, kInReplyTo, kMessageId };
 
-inline unsigned char Fold(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
 // Header names are compared without regard to the case of ASCII letters.
-bool StartsWithNoCase(std::string_view line, std::string_view name)
-{
-    if (line.size() < name.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (Fold(static_cast<unsigned char>(line[i])) != Fold(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view name)
-{
-    if (name.empty())
-        return 0;
-    if (text.size() < name.size())
-        return std::string_view::npos;
-    const std::size_t last = text.size() - name.size();
-    const unsigned char first = Fold(static_cast<unsigned char>(name[0]));
-    for (std::size_t i = 0; i <= last; ++i)
-        if (Fold(static_cast<unsigned char>(text[i])) == first && StartsWithNoCase(text.substr(i), name))
-            return i;
-    return std::string_view::npos;
-}
+using platform::FindNoCase;
+using platform::StartsWithNoCase;
 
 // The line without its line feed.
 std::string_view WithoutLf(std::string_view line)
@@ -50,8 +25,8 @@ std::string_view WithoutLf(std::string_view line)
     return line;
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(char c) { return platform::IsAsciiDigit(c); }
+constexpr bool IsLetter(char c) { return platform::IsAsciiLetter(c); }
 inline bool IsWs(char c) { return c == ' ' || c == '\t'; }
 
 // RFC 5322: two-digit years 00-49 are 20xx, 50-99 are 19xx.
@@ -159,7 +134,7 @@ void becky::ParseLine(std::string_view line)
     // The six taken headers, each at most once per mail, before and inside
     // the body; the first byte picks the one name that can match. (A line
     // whose text is empty, a NUL at its start, is body text like any other.)
-    switch (line.empty() ? 0 : Fold(static_cast<unsigned char>(line[0]))) {
+    switch (line.empty() ? 0 : platform::FoldAscii(static_cast<unsigned char>(line[0]))) {
     case 's':
         if (!takenSubject_ && StartsWithNoCase(line, TakenHeaders[kSubject])) {
             subject_.assign(WithoutLf(line.substr(TakenHeaders[kSubject].size())));

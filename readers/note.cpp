@@ -1,4 +1,5 @@
 #include "readers/note.h"
+#include "platform/core/ByteRules.h"
 
 #include <cstring>
 #include <utility>
@@ -12,26 +13,14 @@ bool BeginsWith(const char* text, std::size_t len, std::string_view name)
     return len >= name.size() && std::memcmp(text, name.data(), name.size()) == 0;
 }
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::IsAsciiDigit;
 
 // First position at or after from where name stands, ASCII letters compared
 // without regard to case; len when there is none.
 std::size_t FindNoCase(const char* text, std::size_t len, std::size_t from, std::string_view name)
 {
-    const std::size_t m = name.size();
-    if (m == 0 || len < m)
-        return m == 0 ? from : len;
-    for (std::size_t i = from; i + m <= len; ++i) {
-        std::size_t k = 0;
-        while (k < m && FoldAscii(static_cast<unsigned char>(text[i + k])) ==
-                            FoldAscii(static_cast<unsigned char>(name[k])))
-            ++k;
-        if (k == m)
-            return i;
-    }
-    return len;
+    const std::size_t at = platform::FindNoCase(std::string_view(text, len), name, from);
+    return at == std::string_view::npos ? len : at;
 }
 
 }  // namespace
@@ -106,11 +95,11 @@ std::string_view note::ValueFrom(const char* text, std::size_t textLen, std::siz
 // is, anything else gets "19" in front.
 std::string note::MakeDate(std::string_view v)
 {
-    if (v.size() >= 5 && IsDigit(v[0]) && IsDigit(v[1]) && IsDigit(v[2]) && IsDigit(v[3]) && v[4] == '/')
+    if (v.size() >= 5 && IsAsciiDigit(v[0]) && IsAsciiDigit(v[1]) && IsAsciiDigit(v[2]) && IsAsciiDigit(v[3]) && v[4] == '/')
         return std::string(v);
     std::string date;
     date.reserve(v.size() + 2);
-    if (v.size() >= 3 && IsDigit(v[0]) && IsDigit(v[1]) && v[2] == '/')
+    if (v.size() >= 3 && IsAsciiDigit(v[0]) && IsAsciiDigit(v[1]) && v[2] == '/')
         date = v[0] < '5' ? "20" : "19";
     else
         date = "19";

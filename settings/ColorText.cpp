@@ -1,4 +1,5 @@
 #include "settings/ColorText.h"
+#include "platform/core/ByteRules.h"
 
 #include <array>
 #include <cstdio>
@@ -97,18 +98,7 @@ constexpr std::array<SystemRole, 25> kSystemRoles = {{
 
 bool SameIdentifier(const std::string& a, const char* b)
 {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
+    return platform::EqualNoCase(a, b);
 }
 
 int HexDigit(char c)
@@ -138,26 +128,11 @@ std::optional<ColorValue> ParseHex(const std::string& digits)
 
 std::optional<ColorValue> ParseDecimal(const std::string& text)
 {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
+    // Up to 32 bits as unsigned, down to the least 32-bit signed value.
+    const std::optional<long long> v = platform::ParseDecimal(text, 0xFFFFFFFFLL);
+    if (!v || *v < -0x80000000LL)
         return std::nullopt;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        v = v * 10 + (text[i] - '0');
-        if (v > 0xFFFFFFFFLL)
-            return std::nullopt;
-    }
-    if (negative) {
-        if (v > 0x80000000LL)
-            return std::nullopt;
-        v = -v;
-    }
-    return ColorValue(static_cast<std::uint32_t>(v));
+    return ColorValue(static_cast<std::uint32_t>(*v));
 }
 
 }  // namespace

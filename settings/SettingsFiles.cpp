@@ -1,4 +1,5 @@
 #include "settings/SettingsFiles.h"
+#include "platform/core/ByteRules.h"
 
 #include <utility>
 
@@ -31,17 +32,7 @@ PathParts Split(const std::string& path)
 
 bool IsTavix(const std::string& stem)
 {
-    static const char kName[] = "tavix";
-    if (stem.size() != sizeof kName - 1)
-        return false;
-    for (std::size_t i = 0; i < stem.size(); ++i) {
-        char c = stem[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != kName[i])
-            return false;
-    }
-    return true;
+    return platform::EqualNoCase(stem, "tavix");
 }
 
 std::optional<std::string>& ExecutablePathOverride()

@@ -1,10 +1,10 @@
 #include "platform/core/CharWalker.h"
+#include "platform/core/ByteRules.h"
 
 namespace platform {
 
 namespace {
 
-inline bool IsSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 inline bool IsSjisTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 inline bool Cont(unsigned char c) { return (c & 0xC0) == 0x80; }
 inline bool IsJisByte(unsigned char b) { return b >= 0x21 && b <= 0x7E; }

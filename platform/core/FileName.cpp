@@ -1,13 +1,10 @@
 #include "platform/core/FileName.h"
+#include "platform/core/ByteRules.h"
 
 namespace platform {
 namespace {
 
-// Lead bytes of a code page 932 double-byte character.
-bool IsSjisLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+using platform::IsSjisLead;
 
 }  // namespace
 
@@ -19,7 +16,7 @@ std::string ExtractFileNameWindows(std::string_view path)
     std::size_t i = 0;
     while (i < path.size()) {
         const auto b = static_cast<unsigned char>(path[i]);
-        if (IsSjisLeadByte(b) && i + 1 < path.size()) {
+        if (IsSjisLead(b) && i + 1 < path.size()) {
             i += 2;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "platform/core/IniFile.h"
+#include "platform/core/ByteRules.h"
 
 #include <cerrno>
 #include <climits>
@@ -28,19 +29,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
+    return EqualNoCase(a, b);
 }
 
 std::string_view Trim(std::string_view s)
@@ -498,28 +489,10 @@ void IniFile::SetWriteFaultAfterBytes(std::optional<std::size_t> bytes)
 
 std::optional<int> IniFile::ParseInteger(const std::string& text)
 {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size())
+    const std::optional<long long> v = ParseDecimal(text, INT_MAX);
+    if (!v)
         return std::nullopt;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        v = -v;
-    if (v < INT_MIN || v > INT_MAX)
-        return std::nullopt;
-    return int(v);
+    return int(*v);
 }
 
 }  // namespace platform

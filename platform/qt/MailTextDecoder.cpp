@@ -1,4 +1,5 @@
 #include "platform/qt/MailTextDecoder.h"
+#include "platform/core/ByteRules.h"
 
 #include <string>
 #include <unordered_map>
@@ -181,7 +182,7 @@ DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset, Cha
             if (len == 1)  // an escape sequence shows nothing; a stray ESC shows
                 add(replacement, i, i + 1);
         } else if (len == 1 && ((jis && (doubleByte || c >= 0x80)) ||
-                                (!jis && c >= 0x80 && (utf8 || (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))))) {
+                                (!jis && c >= 0x80 && (utf8 || platform::IsSjisLead(c))))) {
             add(replacement, i, i + 1);  // half a character: a decoder would wait for the rest
         } else if (len == 1 && c < 0x80 && c != 0x1A && c != 0x7F && (!jis || walker.Shift() == CharWalker::Jis::Ascii)) {
             add(QString(QChar(c)), i, i + 1);
