@@ -5,6 +5,7 @@
 #include "forms/DesignFont.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "platform/widgets/MessageBox.h"
 
 TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)

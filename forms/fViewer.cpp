@@ -9,6 +9,7 @@
 #include "readers/LogFactory.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "platform/widgets/FileNameText.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/WaitCursor.h"

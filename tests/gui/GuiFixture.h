@@ -77,8 +77,8 @@ void ClickNode(QTreeView* tree, int node);
 // Sends press, release and double-click to the viewport at a point.
 void DoubleClick(QWidget* viewport, QPoint point);
 
-// Texts of the nodes of a tree in depth-first order, each prefixed by one
-// "." per level.
+// Texts of the shown nodes of a tree in depth-first order, each prefixed by
+// one "." per level.
 QStringList TreeLines(QTreeView* tree);
 
 }  // namespace guitest

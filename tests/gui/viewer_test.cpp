@@ -127,7 +127,7 @@ private slots:
         // Threads are shown expanded.
         const MailTreeModel* model = view->Pane->Model;
         for (int i = 0; i < 3; ++i)
-            QVERIFY(view->TreeView->isExpanded(model->IndexOfNode(i)));
+            QVERIFY(model->IsExpanded(i));
         QCOMPARE(view->windowTitle(), QStringLiteral("inbox.log"));
     }
 
