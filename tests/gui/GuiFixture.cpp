@@ -1,6 +1,9 @@
 #include "tests/gui/GuiFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QStringEncoder>
@@ -67,9 +70,33 @@ std::vector<TestMail> ChainThreads(int n, int perThread)
     return mails;
 }
 
+namespace {
+
+// What a modal box does while it waits: a nested event loop that handles
+// the events already posted and paints every visible window.
+void RunModalWait()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->repaint();
+        }
+        loop.quit();
+    });
+    loop.exec();
+}
+
+}  // namespace
+
 MessageRecorder::MessageRecorder()
 {
-    previous_ = platform::SetMessageBoxHook([this](const QString& text) { texts.append(text); });
+    previous_ = platform::SetMessageBoxHook([this](const QString& text) {
+        texts.append(text);
+        if (onShow)
+            onShow(text);
+        RunModalWait();
+    });
 }
 
 MessageRecorder::~MessageRecorder()
