@@ -16,21 +16,27 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/tavix-runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# A free display number.
-display=120
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":$display"
 pids=()
+pids_files=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -f "${pids_files[@]}"
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number (no race with
+# other X servers starting at the same time).
+displayfile=$(mktemp)
+pids_files+=("$displayfile")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$displayfile" ] && break
+  sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "wm_test: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$displayfile" | tr -d '[:space:]')"
 up=0
 for _ in $(seq 100); do
   if xprop -root >/dev/null 2>&1; then up=1; break; fi
@@ -38,14 +44,21 @@ for _ in $(seq 100); do
 done
 [ "$up" = 1 ] || { echo "wm_test: Xvfb did not start"; exit 1; }
 
-openbox --sm-disable >/dev/null 2>&1 &
+oblog=$(mktemp)
+pids_files+=("$oblog")
+openbox --sm-disable >"$oblog" 2>&1 &
 pids+=($!)
-# The window manager is up once it has announced itself on the root window.
+# The window manager is up once it has announced itself on the root window
+# and, at the end of its start, published its list of managed windows (a
+# window shown earlier would be taken over while openbox still starts).
 up=0
-for _ in $(seq 100); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then up=1; break; fi
+for _ in $(seq 200); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+     xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '_NET_CLIENT_LIST(WINDOW)'; then
+    up=1; break
+  fi
   sleep 0.1
 done
-[ "$up" = 1 ] || { echo "wm_test: openbox did not start"; exit 1; }
+[ "$up" = 1 ] || { echo "wm_test: openbox did not start"; cat "$oblog"; xprop -root | head -20; exit 1; }
 
 QT_QPA_PLATFORM=xcb timeout 120 "$check"
