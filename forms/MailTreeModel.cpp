@@ -49,7 +49,7 @@ QModelIndex MailTreeModel::IndexOfNode(int node) const
 
 QString MailTreeModel::NodeText(int node) const
 {
-    std::string_view text(Mail(node)->Subject);
+    std::string_view text = Mail(node)->Subject;
     if (text.empty())
         return QStringLiteral("non-title");
     const std::size_t start = text.find_first_not_of(" \t");
