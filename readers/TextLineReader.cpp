@@ -1,11 +1,7 @@
 #include "readers/TextLineReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TextLineReader::TextLineReader(std::size_t blockSize)
     : block_(new char[std::max<std::size_t>(blockSize, 64)]),
@@ -18,28 +14,8 @@ TextLineReader::~TextLineReader() { Close(); }
 bool TextLineReader::Open(const char* path)
 {
     Close();
-    if (path == nullptr)
+    if (!file_.Open(path))
         return false;
-    // O_NONBLOCK keeps open(2) from waiting for a writer on a FIFO; the
-    // descriptor is then checked before a single byte is read.
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-#ifdef POSIX_FADV_SEQUENTIAL
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
-    fd_ = fd;
     pos_ = end_ = 0;
     eof_ = false;
     return true;
@@ -47,9 +23,7 @@ bool TextLineReader::Open(const char* path)
 
 void TextLineReader::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    file_.Close();
     pos_ = end_ = 0;
     eof_ = true;
 }
@@ -57,27 +31,23 @@ void TextLineReader::Close()
 bool TextLineReader::Fill()
 {
     pos_ = end_ = 0;
-    if (eof_ || fd_ < 0)
+    if (eof_ || !file_.IsOpen())
         return false;
-    for (;;) {
-        const ssize_t n = ::read(fd_, block_.get(), blockSize_);
-        if (n > 0) {
-            end_ = static_cast<std::size_t>(n);
-            // Nothing after a Ctrl-Z byte is ever read: cut the block there.
-            if (const void* z = std::memchr(block_.get(), 26, end_)) {
-                end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
-                eof_ = true;
-            }
-            nextCr_ = FindCr(0);
-            return end_ > 0;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
+    const std::ptrdiff_t n = file_.Read(block_.get(), blockSize_);
+    if (n <= 0) {
         // End of file, or a read error (a vanished network share, a bad
         // sector): either way nothing more can be had from this file.
         eof_ = true;
         return false;
     }
+    end_ = static_cast<std::size_t>(n);
+    // Nothing after a Ctrl-Z byte is ever read: cut the block there.
+    if (const void* z = std::memchr(block_.get(), 26, end_)) {
+        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
+        eof_ = true;
+    }
+    nextCr_ = FindCr(0);
+    return end_ > 0;
 }
 
 std::size_t TextLineReader::FindCr(std::size_t from) const

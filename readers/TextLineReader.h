@@ -7,11 +7,13 @@
 //    (buffer size - 1) bytes, each piece counted after CRs are dropped;
 //  - the true length of each piece is reported, so a caller decides what
 //    a NUL byte inside it means.
-// The file is read in large blocks with plain read(2) calls (no memory map:
-// a log that its writer truncates would kill us) and only regular files are
-// accepted, so a FIFO or a device can neither block nor run forever.
+// The file is read in large blocks through platform::LogFile (no memory map:
+// a log that its writer truncates would kill us), which accepts only regular
+// files, so a FIFO or a device can neither block nor run forever.
 #include <cstddef>
 #include <memory>
+
+#include "platform/core/LogFile.h"
 
 class TextLineReader {
 public:
@@ -33,7 +35,7 @@ public:
     // false for a missing file, a directory, a FIFO, a device, ...
     bool Open(const char* path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     // Reads the next piece into buf (capacity bufSize >= 2): at most
     // bufSize - 1 bytes, ending after a line feed when one came first, and
@@ -44,7 +46,7 @@ private:
     bool Fill();
     std::size_t FindCr(std::size_t from) const;  // first CR at or after from, or end_
 
-    int fd_ = -1;
+    platform::LogFile file_;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;
     std::size_t pos_ = 0;

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QFile>
+
+#include "platform/qt/PathText.h"
 
 namespace settings {
 namespace {
@@ -66,7 +67,7 @@ std::string ExecutablePath()
 {
     if (const std::optional<std::string>& path = ExecutablePathOverride())
         return *path;
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return platform::CorePath(QCoreApplication::applicationFilePath());
 }
 
 void SetExecutablePath(std::optional<std::string> path)

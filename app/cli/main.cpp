@@ -1,7 +1,10 @@
 // tavix-cli: the Tavix log model from scripts.
 #include <string>
+#include <vector>
 
 #include "app/cli/CliCommon.h"
+#include "platform/core/BinaryOutput.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/HugePageHeap.h"
 
 namespace {
@@ -38,14 +41,16 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv)
 {
     platform::RestartWithHugePageHeap(argv);
-    if (argc < 2)
+    platform::UseBinaryStandardOutput();
+    const std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+    if (args.size() < 2)
         return cli::UsageError("no command given", "tavix-cli --help");
-    const std::string name = argv[1];
+    const std::string& name = args[1];
     if (name == "--help")
         return cli::PrintHelp(kHelp);
     for (const Command& command : kCommands) {
         if (name == command.name)
-            return command.run(cli::Args(argv + 2, argv + argc));
+            return command.run(cli::Args(args.begin() + 2, args.end()));
     }
     return cli::UsageError("unknown command '" + name + "'", "tavix-cli --help");
 }
