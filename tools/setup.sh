@@ -4,7 +4,9 @@
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-gothic
-          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev)
+          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev
+          # the Windows build of the core and tavix-cli, its tests under Wine
+          mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 python3)
 
 missing=()
 for p in "${packages[@]}"; do
