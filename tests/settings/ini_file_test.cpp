@@ -330,6 +330,7 @@ TEST_P(IniFileStepFaultTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
         },
         ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(GetFile(path), before);
+    EXPECT_EQ(CountEntries(dir.Path()), 2) << "the crash leaves its temporary file beside the old one";
     // A later write still works beside the temporary file the crash left.
     IniFile(path).WriteString("FileFont", "Size", "12");
     EXPECT_EQ(GetFile(path), after);
@@ -337,7 +338,11 @@ TEST_P(IniFileStepFaultTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
 
 INSTANTIATE_TEST_SUITE_P(Steps, IniFileStepFaultTest,
                          ::testing::Values(platform::ReplaceStep::TempWritten,
-                                           platform::ReplaceStep::TempFlushed));
+                                           platform::ReplaceStep::TempFlushed),
+                         [](const ::testing::TestParamInfo<platform::ReplaceStep>& info) {
+                             return info.param == platform::ReplaceStep::TempWritten ? "TempWritten"
+                                                                                     : "TempFlushed";
+                         });
 
 TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
 {
