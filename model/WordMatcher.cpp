@@ -1,5 +1,6 @@
 #include "model/WordMatcher.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -80,8 +81,8 @@ bool WordMatcher::EqualAt(const unsigned char* t) const { return EqualFolded(wor
 namespace {
 
 // Tests 32 start positions at a time: first both filter bytes, then the
-// whole word at the few starts where both fit. Leaves i at the first start
-// not yet tested.
+// whole word at the few starts where both fit. On a match leaves i at the
+// start of the match; else at the first start not yet tested.
 __attribute__((target("avx2"))) bool FindAvx2(const unsigned char* t, std::size_t starts, const unsigned char* w,
                                               std::size_t len, std::size_t pos1, std::size_t pos2,
                                               unsigned char m1, unsigned char m2, std::size_t& i)
@@ -99,8 +100,10 @@ __attribute__((target("avx2"))) bool FindAvx2(const unsigned char* t, std::size_
         unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(e));
         while (bits != 0) {
             const unsigned j = static_cast<unsigned>(__builtin_ctz(bits));
-            if (EqualFolded(w, len, t + i + j))
+            if (EqualFolded(w, len, t + i + j)) {
+                i += j;
                 return true;
+            }
             bits &= bits - 1;
         }
     }
@@ -115,16 +118,16 @@ const bool kHasAvx2 = [] {
 }  // namespace
 #endif
 
-bool WordMatcher::Find(const unsigned char* t, std::size_t n) const
+std::size_t WordMatcher::Find(const unsigned char* t, std::size_t n) const
 {
     if (n < len_)
-        return false;
+        return kNone;
     const std::size_t starts = n - len_ + 1;  // every start position 0 .. n-len
     const unsigned char w1 = word_[pos1_], w2 = word_[pos2_];
     std::size_t i = 0;
 #ifdef TAVIX_X86
     if (kHasAvx2 && starts >= 32 && FindAvx2(t, starts, word_, len_, pos1_, pos2_, mask1_, mask2_, i))
-        return true;
+        return i;
     {
         const __m128i v1 = _mm_set1_epi8(static_cast<char>(w1));
         const __m128i v2 = _mm_set1_epi8(static_cast<char>(w2));
@@ -139,7 +142,7 @@ bool WordMatcher::Find(const unsigned char* t, std::size_t n) const
             while (bits != 0) {
                 const unsigned j = static_cast<unsigned>(__builtin_ctz(bits));
                 if (EqualAt(t + i + j))
-                    return true;
+                    return i + j;
                 bits &= bits - 1;
             }
         }
@@ -147,15 +150,46 @@ bool WordMatcher::Find(const unsigned char* t, std::size_t n) const
 #endif
     for (; i < starts; ++i)
         if ((t[i + pos1_] | mask1_) == w1 && (t[i + pos2_] | mask2_) == w2 && EqualAt(t + i))
-            return true;
-    return false;
+            return i;
+    return kNone;
 }
 
 bool WordMatcher::Match(std::string_view text) const
 {
     if (len_ == 0)
         return true;
-    return Find(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return Find(reinterpret_cast<const unsigned char*>(text.data()), text.size()) != kNone;
+}
+
+std::optional<WordMatcher::Occurrence> WordMatcher::FindFrom(std::string_view text, std::size_t from) const
+{
+    if (len_ == 0 || from > text.size() || text.size() - from < len_)
+        return std::nullopt;
+    const std::size_t at = Find(reinterpret_cast<const unsigned char*>(text.data()) + from, text.size() - from);
+    if (at == kNone)
+        return std::nullopt;
+    return Occurrence{from + at, from + at + len_};
+}
+
+std::vector<WordMatcher::Occurrence> WordMatcher::Occurrences(std::string_view text, std::size_t begin,
+                                                              std::size_t end) const
+{
+    std::vector<Occurrence> found;
+    end = std::min(end, text.size());
+    if (len_ == 0 || begin >= end)
+        return found;
+    // An occurrence that holds a byte of [begin, end) starts after
+    // begin - len and ends before end + len.
+    const std::size_t lo = begin >= len_ - 1 ? begin - (len_ - 1) : 0;
+    const std::string_view window = text.substr(0, std::min(text.size(), end + len_ - 1));
+    for (std::optional<Occurrence> o = FindFrom(window, lo); o; o = FindFrom(window, o->start + 1))
+        found.push_back(*o);
+    return found;
+}
+
+std::vector<WordMatcher::Occurrence> WordMatcher::Occurrences(std::string_view text) const
+{
+    return Occurrences(text, 0, text.size());
 }
 
 // Whether the word stands at start in the joined text a + " " + b + " " + c.

@@ -3,6 +3,7 @@
 // (every other byte exactly, Shift-JIS trail bytes included). The word is
 // folded once, in its own buffer; the texts are never changed or copied.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,32 @@ public:
     // text of a mail: Body, Subject, From), without building that text.
     bool Match(std::string_view a, std::string_view b, std::string_view c) const;
 
+    // One occurrence of the word: bytes [start, end) of a text.
+    struct Occurrence {
+        std::size_t start, end;
+        bool operator==(const Occurrence&) const = default;
+    };
+
+    // Every occurrence of the kept word in one text (one field of a mail:
+    // its body, subject or sender, so none spans the join of two fields),
+    // by the same rule as Match, in order of start; occurrences may
+    // overlap ("aa" occurs twice in "aaa"). An empty word gives none: it
+    // has no bytes to show.
+    std::vector<Occurrence> Occurrences(std::string_view text) const;
+
+    // The occurrences in text that hold at least one byte of [begin, end)
+    // (the lines on screen of a long body), without searching the rest.
+    std::vector<Occurrence> Occurrences(std::string_view text, std::size_t begin, std::size_t end) const;
+
+    // The first occurrence that starts at or after `from`, if any (the next
+    // one for F3; an empty word has none).
+    std::optional<Occurrence> FindFrom(std::string_view text, std::size_t from) const;
+
 private:
-    bool Find(const unsigned char* text, std::size_t n) const;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The first start at which the word stands in text[0, n), or kNone.
+    std::size_t Find(const unsigned char* text, std::size_t n) const;
     bool EqualAt(const unsigned char* text) const;
     bool MatchAcross(std::string_view a, std::string_view b, std::string_view c, std::size_t start) const;
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the two small example Becky logs in examples/.
+"""Writes the small example Becky logs in examples/.
 
-The logs are Shift-JIS (code page 932) with CR LF line ends, as Windows mail
-programs write them. Run from anywhere: python3 tools/make_examples.py
+becky-sample1.log and becky-sample2.log are Shift-JIS (code page 932) with
+CR LF line ends, as Windows mail programs write them. becky-encodings.log
+mixes what real logs hold: subjects and senders in RFC 2047 encoded words,
+bodies in ISO-2022-JP, UTF-8 and code page 932.
+Run from anywhere: python3 tools/make_examples.py
 """
+import base64
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -144,6 +148,93 @@ SAMPLE2 = [
 ]
 
 
+def b_word(text, charset, codec):
+    """One RFC 2047 B-encoded word."""
+    return '=?%s?B?%s?=' % (charset, base64.b64encode(text.encode(codec)).decode('ascii'))
+
+
+def q_word(text, charset, codec):
+    """One RFC 2047 Q-encoded word: blanks as underscores."""
+    out = []
+    for byte in text.encode(codec):
+        ch = chr(byte)
+        if ch == ' ':
+            out.append('_')
+        elif ch.isascii() and ch.isalnum():
+            out.append(ch)
+        else:
+            out.append('=%02X' % byte)
+    return '=?%s?Q?%s?=' % (charset, ''.join(out))
+
+
+def raw_mail(headers, body, codec):
+    """One mail as bytes: each header either ASCII text or (text, codec);
+    the body in codec, line by line (ISO-2022-JP lines each end in ASCII)."""
+    out = b''
+    for h in headers:
+        text, hcodec = h if isinstance(h, tuple) else (h, 'ascii')
+        out += text.encode(hcodec) + b'\r\n'
+    out += b'\r\n'
+    for line in body.split('\n'):
+        out += line.encode(codec) + b'\r\n'
+    return out + b'.\r\n'
+
+
+def jis(text):
+    return b_word(text, 'ISO-2022-JP', 'iso2022_jp')
+
+
+ENCODINGS = [
+    raw_mail(['From: "%s" <yamada@example.co.jp>' % jis('山田 太郎'),
+              'Subject: ' + jis('会議室の予約について'),
+              'Date: Mon, 6 Mar 2006 09:00:00 +0900',
+              'Message-Id: <20060306090000.A1@example.co.jp>',
+              'MIME-Version: 1.0',
+              'Content-Type: text/plain; charset=ISO-2022-JP',
+              'Content-Transfer-Encoding: 7bit'],
+             '皆様\n\n来週の会議室を予約しました。\n第一会議室、十四時からです。\n\n山田', 'iso2022_jp'),
+    # Two adjacent words, as a folded subject reads once unfolded; a UTF-8
+    # sender and body.
+    raw_mail(['From: %s <tanaka@example.co.jp>' % b_word('田中 花子', 'UTF-8', 'utf-8'),
+              'Subject: Re: %s %s' % (jis('会議室の'), jis('予約について')),
+              'Date: Mon, 6 Mar 2006 10:15:00 +0900',
+              'Message-Id: <20060306101500.B2@example.co.jp>',
+              'In-Reply-To: <20060306090000.A1@example.co.jp>',
+              'Content-Type: text/plain; charset=UTF-8',
+              'Content-Transfer-Encoding: 8bit'],
+             '山田さん\n\n了解しました。Café で打ち合わせの後に伺います。\n\n田中', 'utf-8'),
+    # Plain code page 932 subject, sender and body, as older mailers wrote.
+    raw_mail([('From: "鈴木 一郎" <suzuki@example.co.jp>', 'cp932'),
+              ('Subject: 【至急】資料の確認', 'cp932'),
+              'Date: Tue, 7 Mar 2006 08:30:00 +0900',
+              'Message-Id: <20060307083000.C3@example.co.jp>'],
+             '資料の①と②を確認してください。\n～以上～', 'cp932'),
+    # Q encoding with underscores; address (comment) sender.
+    raw_mail(['From: andre@example.fr (%s)' % q_word('André Dupont', 'ISO-8859-1', 'latin-1'),
+              'Subject: ' + q_word('Café の予定', 'UTF-8', 'utf-8'),
+              'Date: Tue, 7 Mar 2006 17:45:00 +0900',
+              'Message-Id: <20060307174500.D4@example.fr>',
+              'Content-Type: text/plain; charset=UTF-8'],
+             'Bonjour,\n\n金曜日の Café の予定はいかがですか。\n\nAndré', 'utf-8'),
+    # A word with a charset nobody knows and a broken one: shown as written.
+    raw_mail(['From: Taro Yamada/Sales/Example@Example',
+              'Subject: =?X-UNKNOWN?B?GyRCJDMbKEI=?= =?UTF-8?B?5Lu2*?= notice',
+              'Date: Wed, 8 Mar 2006 12:00:00 +0900',
+              'Message-Id: <20060308120000.E5@example.co.jp>'],
+             'Notes からの転送です。', 'cp932'),
+    # Shift_JIS and EUC-JP words, the first with a code page 932 character;
+    # an ISO-2022-JP body.
+    raw_mail(['From: "%s" <sato@example.co.jp>' % b_word('佐藤 洋子', 'EUC-JP', 'euc_jp'),
+              'Subject: %s %s' % (b_word('①番の件', 'Shift_JIS', 'cp932'), b_word('(続報)', 'EUC-JP', 'euc_jp')),
+              'Date: Thu, 9 Mar 2006 15:20:00 +0900',
+              'Message-Id: <20060309152000.F6@example.co.jp>',
+              'Content-Type: text/plain; charset=ISO-2022-JP'],
+             '続報です。\n\n番号は変わりません。\n以上', 'iso2022_jp'),
+]
+
+
 if __name__ == '__main__':
     write('becky-sample1.log', SAMPLE1)
     write('becky-sample2.log', SAMPLE2)
+    with open(os.path.join(OUT, 'becky-encodings.log'), 'wb') as f:
+        f.write(b''.join(ENCODINGS))
