@@ -5,6 +5,7 @@
 // files, and a device that is no regular file.
 #include <cstddef>
 #include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #ifdef _WIN32
@@ -54,6 +55,20 @@ inline std::size_t OpenFiles()
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
+#endif
+}
+
+// Sets an environment variable for this process and the ones it starts;
+// an empty value removes it.
+inline void SetEnvironment(const char* name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    if (value.empty())
+        ::unsetenv(name);
+    else
+        ::setenv(name, value.c_str(), 1);
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -313,10 +314,27 @@ TEST_P(IniFileStepFaultTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
-TEST_P(IniFileStepFaultTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
+// The crash runs in a child process (a death test), which on Windows and in
+// the threadsafe style starts this test afresh: the child takes the file's
+// path from the environment instead of making a folder of its own.
+class IniFileCrashTest : public ::testing::TestWithParam<platform::ReplaceStep> {};
+
+TEST_P(IniFileCrashTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
 {
+    const char* const kPathVariable = "TAVIX_TEST_CRASH_INI";
+    const std::string before = "[FileFont]\r\nName=Arial\r\nSize=9\r\n";
+    const std::string after = "[FileFont]\r\nName=Arial\r\nSize=12\r\n";
+    std::optional<TempDir> dir;
+    std::string path;
+    if (const char* inherited = std::getenv(kPathVariable)) {
+        path = inherited;  // the child
+    } else {
+        dir.emplace();
+        path = dir->File("settings.ini");
+        PutFile(path, before);
+        test_system::SetEnvironment(kPathVariable, path);
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    PutFile(path, before);
     const platform::ReplaceStep step = GetParam();
     EXPECT_EXIT(
         {
@@ -329,20 +347,29 @@ TEST_P(IniFileStepFaultTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(7), "");
+    test_system::SetEnvironment(kPathVariable, "");
+    ASSERT_TRUE(dir.has_value());
     EXPECT_EQ(GetFile(path), before);
-    EXPECT_EQ(CountEntries(dir.Path()), 2) << "the crash leaves its temporary file beside the old one";
+    EXPECT_EQ(CountEntries(dir->Path()), 2) << "the crash leaves its temporary file beside the old one";
     // A later write still works beside the temporary file the crash left.
     IniFile(path).WriteString("FileFont", "Size", "12");
     EXPECT_EQ(GetFile(path), after);
 }
 
+std::string StepName(const ::testing::TestParamInfo<platform::ReplaceStep>& info)
+{
+    return info.param == platform::ReplaceStep::TempWritten ? "TempWritten" : "TempFlushed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, IniFileCrashTest,
+                         ::testing::Values(platform::ReplaceStep::TempWritten,
+                                           platform::ReplaceStep::TempFlushed),
+                         StepName);
+
 INSTANTIATE_TEST_SUITE_P(Steps, IniFileStepFaultTest,
                          ::testing::Values(platform::ReplaceStep::TempWritten,
                                            platform::ReplaceStep::TempFlushed),
-                         [](const ::testing::TestParamInfo<platform::ReplaceStep>& info) {
-                             return info.param == platform::ReplaceStep::TempWritten ? "TempWritten"
-                                                                                     : "TempFlushed";
-                         });
+                         StepName);
 
 TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
 {
