@@ -65,7 +65,7 @@ int MailPane::SelectedNode() const
 
 void MailPane::ShowBody(const MailLoginfo& mail)
 {
-    RichEdit->SetBytes(mail.Body);
+    RichEdit->SetBytes(std::string(mail.Body));
 }
 
 void MailPane::ClearText()

@@ -40,7 +40,7 @@ QModelIndex MailTreeModel::IndexOfNode(int node) const
 
 QString MailTreeModel::NodeText(int node) const
 {
-    const std::string& subject = Mail(node)->Subject;
+    const std::string_view subject = Mail(node)->Subject;
     if (subject.empty())
         return QStringLiteral("non-title");
     std::string_view text(subject);

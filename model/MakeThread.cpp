@@ -37,7 +37,7 @@ std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
     keys.reserve(mails.size());
     for (auto it = mails.begin(); it != mails.end(); ++it) {
         Key key{{0, 0, 0}, it};
-        const std::string& date = it->Date;
+        const std::string_view date = it->Date;
         const std::size_t take = date.size() < 24 ? date.size() : 24;
         for (std::size_t i = 0; i < take; ++i)
             key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));

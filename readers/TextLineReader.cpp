@@ -3,6 +3,35 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Offset of the first CR or LF in the n bytes at p, or n when there is none.
+inline std::size_t FindCrOrLf(const char* p, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == '\r' || p[i] == '\n')
+            return i;
+    }
+    return n;
+}
+
+}  // namespace
+
 TextLineReader::TextLineReader(std::size_t blockSize)
     : block_(new char[std::max<std::size_t>(blockSize, 64)]),
       blockSize_(std::max<std::size_t>(blockSize, 64))
@@ -14,11 +43,10 @@ TextLineReader::~TextLineReader() { Close(); }
 bool TextLineReader::Open(const char* path)
 {
     Close();
-    if (!file_.Open(path))
-        return false;
+    failed_ = !file_.Open(path);
     pos_ = end_ = 0;
-    eof_ = false;
-    return true;
+    eof_ = failed_;
+    return !failed_;
 }
 
 void TextLineReader::Close()
@@ -35,8 +63,9 @@ bool TextLineReader::Fill()
         return false;
     const std::ptrdiff_t n = file_.Read(block_.get(), blockSize_);
     if (n <= 0) {
-        // End of file, or a read error (a vanished network share, a bad
-        // sector): either way nothing more can be had from this file.
+        // The end of the file, or a read error (a vanished network share, a
+        // bad sector): no more lines either way, but an error is told.
+        failed_ = n < 0;
         eof_ = true;
         return false;
     }
@@ -46,14 +75,7 @@ bool TextLineReader::Fill()
         end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
         eof_ = true;
     }
-    nextCr_ = FindCr(0);
     return end_ > 0;
-}
-
-std::size_t TextLineReader::FindCr(std::size_t from) const
-{
-    const void* cr = std::memchr(block_.get() + from, '\r', end_ - from);
-    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - block_.get()) : end_;
 }
 
 bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
@@ -65,39 +87,31 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         return false;
     }
     const std::size_t room = bufSize - 1;
-    while (len < room) {
+    bool stop = false;
+    while (!stop && len < room) {
         if (pos_ == end_ && !Fill())
             break;
         const char* p = block_.get() + pos_;
-        const std::size_t avail = end_ - pos_;
         // Bytes we may consume: CRs do not count against the room, so a span
-        // with CRs in it may take fewer bytes than `room - len`; the loop then
+        // with CRs in it may fill less than `room - len`; the loop then
         // simply comes round again.
-        std::size_t span = std::min(avail, room - len);
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', span));
-        if (lf)
-            span = static_cast<std::size_t>(lf - p) + 1;
-        const bool stop = lf != nullptr;
-        if (nextCr_ >= pos_ + span) {
-            std::memcpy(buf + len, p, span);
-            len += span;
-        } else {
-            // Copy around every CR of the span; nextCr_ is the first of them.
-            std::size_t q = pos_;
-            const std::size_t e = pos_ + span;
-            while (q < e) {
-                const std::size_t segEnd = std::min(nextCr_, e);
-                std::memcpy(buf + len, block_.get() + q, segEnd - q);
-                len += segEnd - q;
-                if (segEnd == e)
-                    break;
-                q = segEnd + 1;
-                nextCr_ = FindCr(q);
+        const std::size_t span = std::min(end_ - pos_, room - len);
+        std::size_t i = 0;
+        while (i < span) {
+            const std::size_t run = FindCrOrLf(p + i, span - i);
+            std::memcpy(buf + len, p + i, run);
+            len += run;
+            i += run;
+            if (i == span)
+                break;
+            if (p[i++] == '\n') {
+                buf[len++] = '\n';
+                stop = true;
+                break;
             }
+            // A CR: dropped.
         }
-        pos_ += span;
-        if (stop)
-            break;
+        pos_ += i;
     }
     buf[len] = '\0';
     return len > 0;

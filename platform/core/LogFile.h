@@ -1,12 +1,11 @@
 #pragma once
-// A log file opened for reading in large blocks. Only regular files open,
-// and opening never blocks: a FIFO, a device, a pipe or a directory is
-// refused before a byte is read. The writer of the log (the mail program)
-// may keep the file open and go on writing while we read it. Paths are
-// UTF-8 on Windows (converted to the wide API) and the system's bytes
-// elsewhere.
+// A log file opened for reading: the one way the readers and the format
+// detection reach a file's bytes. Only a regular file is opened, and opening
+// never waits (a FIFO or a device could block for ever or never end). A
+// failure keeps the system's own text for it, for messages.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -17,19 +16,32 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Opens path; false for a missing file, a directory, a FIFO, a device,
-    // a path that is not valid UTF-8 on Windows, ...
+    // Opens the file at path (symbolic links followed) for reading from its
+    // start. False, with ErrorText set, when it cannot be opened or is not a
+    // regular file (a folder, a FIFO, a device, ...).
     bool Open(const char* path);
     void Close();
-    bool IsOpen() const { return handle_ != kClosed; }
+    bool IsOpen() const { return handle_ != -1; }
 
-    // Reads up to size bytes; the number read, 0 at the end of the file,
-    // -1 on a read error.
+    // Reads up to size bytes at the current position into buf. Returns the
+    // number of bytes read, 0 at the end of the file, or -1 when the read
+    // failed (ErrorText set).
     std::ptrdiff_t Read(char* buf, std::size_t size);
 
+    // The system's text for the last failure, such as "No such file or
+    // directory" or "Input/output error".
+    const std::string& ErrorText() const { return error_; }
+
 private:
-    static constexpr std::intptr_t kClosed = -1;
-    std::intptr_t handle_ = kClosed;  // file descriptor, or HANDLE on Windows
+    std::intptr_t handle_ = -1;  // the system's handle of the open file
+    std::uint64_t offset_ = 0;   // bytes read so far
+    std::uint64_t failAt_ = UINT64_MAX;  // see FailLogFileReads
+    std::string error_;
 };
+
+// Test hook: a file opened at exactly this path after the call reads
+// normally up to afterBytes bytes and then fails every read with the
+// system's input/output error, as on a broken disk. An empty path ends it.
+void FailLogFileReads(const std::string& path, std::uint64_t afterBytes);
 
 }  // namespace platform

@@ -142,7 +142,7 @@ TEST(ThreadShapes, ChainDatedBackwardsEndsAndKeepsEveryMail)
     // only root.
     std::set<std::string> ids;
     for (const MailLoginfo& m : log.Mails) {
-        ids.insert(m.MessageId);
+        ids.insert(std::string(m.MessageId));
         ASSERT_EQ(m.ThreadNo, 1);
         ASSERT_EQ(m.Depth == 0, m.MessageId == "b" + std::to_string(kMails - 1) + "@x") << m.MessageId;
     }
@@ -176,7 +176,7 @@ TEST(ThreadShapes, IdCyclesEndWithEveryMailOnce)
     int thread = 0;
     int previousDepth = -1;
     for (const MailLoginfo& m : log.Mails) {
-        ids.insert(m.MessageId);
+        ids.insert(std::string(m.MessageId));
         ASSERT_GE(m.Depth, 0);
         ASSERT_LE(m.Depth, previousDepth + 1);  // thread order: one level deeper at most
         if (m.Depth == 0)

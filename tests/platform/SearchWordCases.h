@@ -44,6 +44,7 @@ inline const std::vector<const char*>& UnencodableWords()
         "\xE4\xB8\x82",          // a kanji outside the table
         "\xEF\xBF\xBD",          // the replacement character itself
         "ok\xE2\x82\xACok",      // euro sign in the middle
+        "a\xEF\xBB\xBF",         // a byte order mark after "a"
     };
     return words;
 }

@@ -28,6 +28,15 @@ TEST(EncodeSearchWordUtf8, WordsCodePage932CannotHoldGiveNothing)
         EXPECT_FALSE(platform::EncodeSearchWordUtf8(word).has_value()) << Hex(word);
 }
 
+TEST(EncodeSearchWordUtf8, ALeadingByteOrderMarkIsPartOfTheWord)
+{
+    // Not dropped while decoding, so neither the empty word nor "a" is
+    // searched for.
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF").has_value());
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF" "a").has_value());
+    EXPECT_EQ(*platform::EncodeSearchWordUtf8("a"), "a");
+}
+
 TEST(EncodeSearchWordUtf8, InvalidUtf8GivesNothing)
 {
     const std::string words[] = {

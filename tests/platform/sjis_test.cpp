@@ -109,4 +109,19 @@ TEST(EncodeSearchWord, AQStringGivesWhatTheUtf8WordGives)
     EXPECT_FALSE(platform::EncodeSearchWord(QString(lone, 3)).has_value());
 }
 
+TEST(EncodeSearchWord, ALeadingByteOrderMarkIsPartOfTheWord)
+{
+    // The search box hands it over as it was typed (the command line's
+    // UTF-8 word: search_word_test.cpp).
+    EXPECT_FALSE(platform::EncodeSearchWord(QString(QChar(0xFEFF))).has_value());
+    EXPECT_FALSE(platform::EncodeSearchWord(QStringLiteral(u"\uFEFFa")).has_value());
+}
+
+TEST(EncodeSearchWordUtf8, QtsTableHoldsNoC1Control)
+{
+    // Windows' own code page 932 table maps 0x80 to U+0080 and back; ICU's
+    // has no such character.
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xC2\x80").has_value());
+}
+
 }  // namespace
