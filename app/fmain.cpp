@@ -26,6 +26,7 @@
 #include "forms/ffile.h"
 #include "platform/widgets/ExecutableDir.h"
 #include "platform/widgets/FileNameText.h"
+#include "platform/widgets/HelpFile.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "platform/widgets/ShellOpen.h"
@@ -307,7 +308,7 @@ void TTavix::ShowSerchResult()
 
 void TTavix::ToolButtonHelpClick(QObject* /*Sender*/)
 {
-    platform::ShellOpen(platform::ExecutableDir() + QStringLiteral("Tavix.html"));
+    platform::ShellOpen(platform::HelpFilePath());
 }
 
 void TTavix::showEvent(QShowEvent* event)

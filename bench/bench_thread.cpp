@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <memory>
@@ -169,6 +170,18 @@ std::list<MailLoginfo> Chain(int n, bool reverseDates)
     return mails;
 }
 
+// A reply chain in reverse date order whose replies also name the chain's
+// first mail in References, as mail programs write it.
+std::list<MailLoginfo> ChainInReverseDateOrderNamingRoot(int n)
+{
+    std::list<MailLoginfo> mails = Chain(n, true);
+    for (MailLoginfo& m : mails) {
+        if (!m.InReplyTo.empty())
+            m.References = IdText(0);
+    }
+    return mails;
+}
+
 // n - 1 replies to one root, in date order: each is put directly below the
 // root, ahead of all earlier ones, so the order labels there keep running out.
 std::list<MailLoginfo> RepliesToOneMail(int n)
@@ -182,6 +195,77 @@ std::list<MailLoginfo> RepliesToOneMail(int n)
         m.Date = DateText(j * 60);
         mails.push_back(std::move(m));
     }
+    return mails;
+}
+
+// Ids aimed at a fixed, unkeyed index hash: 16 bytes each, crafted so that
+// std::hash (libstdc++'s _Hash_bytes, which the id index once used) gives
+// them all the same low 32 bits, so they shared one slot of any table of up
+// to 2^32 slots. Each mail answers the one before, in date order.
+std::uint64_t Inverse(std::uint64_t a)
+{
+    std::uint64_t x = a;  // Newton's method for the inverse modulo 2^64
+    for (int i = 0; i < 6; ++i)
+        x *= 2 - a * x;
+    return x;
+}
+
+std::string CraftedId(std::uint64_t i)
+{
+    const std::uint64_t mul = 0xc6a4a7935bd1e995ULL;
+    const std::uint64_t inv = Inverse(mul);
+    auto mix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
+    auto load = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    const char prefix[9] = "crafted-";
+    const std::uint64_t seed = 0xc70f6907ULL;
+    const std::uint64_t h1 = ((seed ^ (16 * mul)) ^ (mix(load(prefix) * mul) * mul)) * mul;
+    const std::uint64_t target = (i + 1) << 32;
+    const std::uint64_t h2 = mix(mix(target) * inv);
+    const std::uint64_t f = (h2 * inv) ^ h1;
+    const std::uint64_t block = mix(f * inv) * inv;
+    std::string id(prefix, 8);
+    id.append(reinterpret_cast<const char*>(&block), 8);
+    return id;
+}
+
+std::list<MailLoginfo> CraftedIds(int n)
+{
+    std::list<MailLoginfo> mails;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo m;
+        m.MessageId = Keep(CraftedId(static_cast<std::uint64_t>(j)));
+        if (j > 0)
+            m.InReplyTo = Keep(CraftedId(static_cast<std::uint64_t>(j - 1)));
+        m.Date = DateText(j * 60);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+// n mails that all hold one id and all answer it: every mail is on a cycle.
+std::list<MailLoginfo> OneIdForAll(int n)
+{
+    std::list<MailLoginfo> mails;
+    for (int j = 0; j < n; ++j) {
+        MailLoginfo m;
+        m.MessageId = "same@example.co.jp";
+        m.InReplyTo = "same@example.co.jp";
+        m.Date = DateText(j * 60);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
+// A chain in date order whose last mail also names itself in References:
+// one self-reference puts the whole chain above it in reach of a cycle.
+std::list<MailLoginfo> ChainWithSelfReference(int n)
+{
+    std::list<MailLoginfo> mails = Chain(n, false);
+    mails.back().References = mails.back().MessageId;
     return mails;
 }
 
@@ -241,8 +325,17 @@ const bool registered = [] {
     Register("BM_MakeThread_OneAbsentParent", smoke ? 2000 : 200000, OneAbsentParent, RunMakeThread);
     Register("BM_MakeThread_ChainInDateOrder", smoke ? 2000 : 10000,
              [](int n) { return Chain(n, false); }, RunMakeThread);
-    Register("BM_MakeThread_ChainInReverseDateOrder", smoke ? 500 : 2000,
-             [](int n) { return Chain(n, true); }, RunMakeThread);
+    // The hostile shapes, each at three sizes to show the growth.
+    const std::vector<int> hostile = smoke ? std::vector<int>{500} : std::vector<int>{10000, 100000, 1000000};
+    for (int n : hostile) {
+        Register("BM_MakeThread_CraftedIds", n, CraftedIds, RunMakeThread);
+        Register("BM_MakeThread_OneIdForAll", n, OneIdForAll, RunMakeThread);
+        Register("BM_MakeThread_ChainWithSelfReference", n, ChainWithSelfReference, RunMakeThread);
+        Register("BM_MakeThread_ChainInReverseDateOrder", n,
+                 [](int size) { return Chain(size, true); }, RunMakeThread);
+        Register("BM_MakeThread_ChainInReverseDateOrderNamingRoot", n,
+                 ChainInReverseDateOrderNamingRoot, RunMakeThread);
+    }
     Register("BM_MakeThread_RepliesToOneMail", smoke ? 2000 : 200000, RepliesToOneMail, RunMakeThread);
     return true;
 }();

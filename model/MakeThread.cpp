@@ -2,26 +2,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/ThreadBlocks.h"
 #include "model/ThreadCycleFilter.h"
 #include "model/ThreadIdIndex.h"
+#include "model/ThreadLinkForest.h"
 #include "model/ThreadOrder.h"
 #include "model/mailcut.h"
 
 namespace {
 using MailIt = std::list<MailLoginfo>::iterator;
-
-// The later (before = true: the nearer one before) or the earlier of two
-// candidates, either of which may be -1.
-std::int32_t nearer(const ThreadOrder& order, std::int32_t a, std::int32_t b, bool before)
-{
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    return order.before(a, b) == before ? b : a;
-}
 
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
@@ -37,7 +29,7 @@ std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
     keys.reserve(mails.size());
     for (auto it = mails.begin(); it != mails.end(); ++it) {
         Key key{{0, 0, 0}, it};
-        const std::string_view date = it->Date;
+        const std::string_view date(it->Date);
         const std::size_t take = date.size() < 24 ? date.size() : 24;
         for (std::size_t i = 0; i < take; ++i)
             key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
@@ -68,6 +60,12 @@ std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
 // instead of a scan of the list. The list's nodes are relinked only once, at
 // the end, in the final order; no record is copied or moved.
 //
+// A reply that the walk would from now on always carry along directly below
+// its parent is glued to it (ThreadBlocks) and leaves the order: the walk
+// handles the block's top and the block follows, as the walk would have
+// handled and moved every member in turn. Without this a reply chain in
+// reverse date order costs the square of its length.
+//
 // Id cycles: a link is refused, and the current mail stays where it is as if
 // no parent had been found, when the parent found already hangs below the
 // current mail through the links the walk has made so far (following from
@@ -83,7 +81,7 @@ bool mailcut::MakeThread()
     std::vector<std::string_view> ids;
     ids.reserve(static_cast<std::size_t>(n));
     for (const MailIt& it : mail)
-        ids.push_back(it->MessageId);
+        ids.push_back(std::string_view(it->MessageId));
 
     ThreadOrder order(n);
     ThreadIdIndex index(ids, order);
@@ -91,58 +89,173 @@ bool mailcut::MakeThread()
     std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
                                           std::vector<std::int32_t>(static_cast<std::size_t>(n))};
     for (std::int32_t x = 0; x < n; ++x) {
-        named[0][x] = index.find(mail[x]->InReplyTo);
-        named[1][x] = index.find(mail[x]->References);
+        named[0][x] = index.find(std::string_view(mail[x]->InReplyTo));
+        named[1][x] = index.find(std::string_view(mail[x]->References));
     }
     const std::vector<char> mayCycle = mails_near_id_cycles(index, named);
+
+    // Per id: how many mails hold it (and the last of them), how many name it.
+    const std::int32_t groups = index.groupCount();
+    std::vector<std::int32_t> holders(static_cast<std::size_t>(groups), 0);
+    std::vector<std::int32_t> holder(static_cast<std::size_t>(groups), -1);
+    std::vector<std::int32_t> namers(static_cast<std::size_t>(groups), 0);
+    for (std::int32_t x = 0; x < n; ++x) {
+        const std::int32_t g = index.groupOf(x);
+        if (g >= 0) {
+            ++holders[g];
+            holder[g] = x;
+        }
+        if (named[0][x] >= 0)
+            ++namers[named[0][x]];
+        if (named[1][x] >= 0 && named[1][x] != named[0][x])
+            ++namers[named[1][x]];
+    }
 
     std::vector<std::int32_t> depth(static_cast<std::size_t>(n), 0);
     for (std::int32_t x = 0; x < n; ++x)
         depth[x] = mail[x]->Depth;
-    std::vector<std::int32_t> linkedTo(static_cast<std::size_t>(n), -1);
-    auto hangsBelow = [&linkedTo, n](std::int32_t p, std::int32_t c) {
-        std::int32_t steps = 0;
-        for (std::int32_t x = p; x >= 0 && steps <= n; x = linkedTo[x], ++steps) {
-            if (x == c)
-                return true;
-        }
-        return false;
+    // The links of the mails that may lie on a cycle; a chain of links that
+    // leads back to the current mail runs through such mails only.
+    ThreadLinkForest linked(n);
+    // A glued mail stands where its block's top stands, and stays there.
+    ThreadBlocks blocks(n);
+    auto before = [&](std::int32_t x, std::int32_t y) {
+        return order.before(blocks.top(x), blocks.top(y));
     };
+    // The ids that may be held by a glued mail have one holder, so the index
+    // (ordered by the places of mails still in the order) is asked only about
+    // ids of several holders.
+    auto nearestBefore = [&](std::int32_t g, std::int32_t x) {
+        if (g < 0)
+            return std::int32_t{-1};
+        if (holders[g] == 1)
+            return holder[g] != x && before(holder[g], x) ? holder[g] : -1;
+        return index.nearestBefore(g, x);
+    };
+    auto nearestAfter = [&](std::int32_t g, std::int32_t x) {
+        if (g < 0)
+            return std::int32_t{-1};
+        if (holders[g] == 1)
+            return holder[g] != x && before(x, holder[g]) ? holder[g] : -1;
+        return index.nearestAfter(g, x);
+    };
+    // The later (wantBefore: the nearer one before) or the earlier of two
+    // candidates, either of which may be -1.
+    auto nearer = [&](std::int32_t x, std::int32_t y, bool wantBefore) {
+        if (x < 0)
+            return y;
+        if (y < 0)
+            return x;
+        return before(x, y) == wantBefore ? y : x;
+    };
+    // Glue c, just put directly below its parent p, when from now on the
+    // walk can only ever carry it along below p: c names p's id and is the
+    // only mail naming it, p holds it alone, no other mail holds c's own id
+    // (so nobody looks for c's place among others), and c is outside any
+    // cycle check. Nothing can then come between p and c, and whenever the
+    // walk would reach c it would find p directly before it or take c there,
+    // unless c also names another id and a holder of it lies in the way: the
+    // block keeps that id (one for the whole block, held by none of its
+    // mails) and is taken apart before any move that would put a holder in
+    // the way. (p is always the bottom of its block: a mail above the bottom
+    // holds an id that only the glued mail below it names.)
+    // Returns the joined block's extra id (-1 for none), or -2: no glue.
+    auto glueExtra = [&](std::int32_t c, std::int32_t p, std::int32_t top) {
+        const std::int32_t g = index.groupOf(p);
+        const std::int32_t a = named[0][c];
+        const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
+        const std::int32_t own = index.groupOf(c);
+        if (mayCycle[c] || g < 0 || (a != g && b != g) || holders[g] != 1 || namers[g] != 1 ||
+            (own >= 0 && holders[own] != 1))
+            return std::int32_t{-2};
+        std::int32_t extra = a == g ? b : a;
+        for (const std::int32_t e : {blocks.extra(top), blocks.extra(c)}) {
+            if (e >= 0 && extra >= 0 && e != extra)
+                return std::int32_t{-2};
+            if (e >= 0)
+                extra = e;
+        }
+        if (extra >= 0) {
+            // Ids of several holders are held by tops only.
+            const bool held = holders[extra] == 1
+                                  ? blocks.top(holder[extra]) == top || blocks.top(holder[extra]) == c
+                                  : index.groupOf(top) == extra || index.groupOf(c) == extra;
+            if (held)
+                return std::int32_t{-2};
+        }
+        return extra;
+    };
+    // Would the walk, moving top c directly below parent, meet a holder of
+    // its block's extra id while it carries the members after it? Moving
+    // back, one standing between the parent and c is in the way; moving
+    // forward, one standing before c or up to the parent (with its block).
+    auto extraInTheWay = [&](std::int32_t c, std::int32_t parent) {
+        const std::int32_t extra = blocks.extra(c);
+        if (extra < 0)
+            return false;
+        if (before(parent, c)) {
+            const std::int32_t h = nearestBefore(extra, c);
+            return h >= 0 && before(parent, h);
+        }
+        const std::int32_t h = nearestAfter(extra, c);
+        return nearestBefore(extra, c) >= 0 || (h >= 0 && !before(parent, h));
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> members;
 
     for (std::int32_t c = order.first(); c >= 0;) {
-        const std::int32_t next = order.next(c);
+        std::int32_t next = order.next(c);
         const std::int32_t a = named[0][c];
-        const std::int32_t b = named[1][c];
+        const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         if (a < 0 && b < 0) {
             c = next;
             continue;
         }
-        std::int32_t parent = nearer(order, a >= 0 ? index.nearestBefore(a, c) : -1,
-                                     b >= 0 && b != a ? index.nearestBefore(b, c) : -1, true);
-        if (parent < 0) {
-            parent = nearer(order, a >= 0 ? index.nearestAfter(a, c) : -1,
-                            b >= 0 && b != a ? index.nearestAfter(b, c) : -1, false);
+        std::int32_t parent = nearer(nearestBefore(a, c), nearestBefore(b, c), true);
+        if (parent < 0)
+            parent = nearer(nearestAfter(a, c), nearestAfter(b, c), false);
+        if (parent >= 0 && mayCycle[c]) {
+            if (linked.hangsBelow(parent, c))
+                parent = -1;
+            else
+                linked.link(c, parent);
         }
-        if (parent >= 0 && mayCycle[c] && hangsBelow(parent, c))
-            parent = -1;
         if (parent >= 0) {
-            depth[c] = depth[parent] + 1;
-            linkedTo[c] = parent;
-            if (order.next(parent) != c) {
+            const std::int32_t top = blocks.top(parent);
+            if (order.next(top) != c && extraInTheWay(c, parent)) {
+                // The members go back into the order after c, where they
+                // stand, to be handled one by one.
+                blocks.unglue(c, members);
+                std::int32_t after = c;
+                for (const auto& [x, below] : members) {
+                    order.insertAfter(x, after);
+                    depth[x] = depth[c] + below;
+                    after = x;
+                }
+                next = order.next(c);
+            }
+            depth[c] = depth[top] + blocks.below(parent) + 1;
+            if (order.next(top) != c) {
                 const bool holdsId = index.groupOf(c) >= 0;
                 if (holdsId)
                     index.remove(c);
-                order.moveAfter(c, parent);
+                order.moveAfter(c, top);
                 if (holdsId)
                     index.insert(c);
+            }
+            const std::int32_t extra = glueExtra(c, parent, top);
+            if (extra >= -1) {
+                order.remove(c);
+                blocks.glue(c, top, depth[c] - depth[top], extra);
             }
         }
         c = next;
     }
 
-    for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
-        mail[x]->Depth = depth[x];
-        Mails.splice(Mails.end(), Mails, mail[x]);
+    for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
+        for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
+            mail[x]->Depth = depth[t] + blocks.below(x);
+            Mails.splice(Mails.end(), Mails, mail[x]);
+        }
     }
     return NumberThreads();
 }

@@ -1,11 +1,11 @@
 #include "model/ThreadIdIndex.h"
 
-#include <functional>
+#include "model/ThreadIdHash.h"
 
 namespace {
 std::uint64_t hash_id(std::string_view id)
 {
-    return std::hash<std::string_view>{}(id);
+    return thread_id_hash(id);
 }
 
 // Treap priority of a mail: a fixed mix of its number.

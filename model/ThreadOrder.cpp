@@ -28,6 +28,11 @@ ThreadOrder::ThreadOrder(std::int32_t n)
 void ThreadOrder::moveAfter(std::int32_t x, std::int32_t p)
 {
     unlink(x);
+    insertAfter(x, p);
+}
+
+void ThreadOrder::insertAfter(std::int32_t x, std::int32_t p)
+{
     linkAfter(x, p);
     const std::uint64_t low = label_[p];
     const std::uint64_t high = next_[x] >= 0 ? label_[next_[x]] : kUniverse;

@@ -21,6 +21,10 @@ public:
 
     // Unlinks x and puts it directly after p (p != x).
     void moveAfter(std::int32_t x, std::int32_t p);
+    // Takes x out of the list, and puts a mail taken out back in, directly
+    // after p.
+    void remove(std::int32_t x) { unlink(x); }
+    void insertAfter(std::int32_t x, std::int32_t p);
 
 private:
     void unlink(std::int32_t x);

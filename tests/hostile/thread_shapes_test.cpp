@@ -124,11 +124,12 @@ TEST(ThreadShapes, ChainTenThousandLevelsDeep)
     }
 }
 
-TEST(ThreadShapes, ChainDatedBackwardsEndsAndKeepsEveryMail)
+TEST(ThreadShapes, ChainDatedBackwardsComesOutAsTheChain)
 {
     // Each mail answers the one after it in date order: every link is a
-    // forward search, the shape that moves mails past each other.
-    constexpr int kMails = 3000;
+    // forward search, the shape that moves mails past each other (the walk
+    // carries the whole chain forward past every new mail).
+    constexpr int kMails = 20000;
     ScratchFolder dir;
     std::string text;
     for (int i = 0; i < kMails; ++i)
@@ -138,16 +139,15 @@ TEST(ThreadShapes, ChainDatedBackwardsEndsAndKeepsEveryMail)
     ASSERT_TRUE(log.Read(path));
     log.MakeThread();
     ASSERT_EQ(log.Mails.size(), std::size_t(kMails));
-    // Every mail once; the last-dated mail, which answers nothing, is the
-    // only root.
-    std::set<std::string> ids;
+    // The last-dated mail, which answers nothing, is the only root; below
+    // it the chain down to the first-dated mail, one level at a time.
+    int depth = 0;
     for (const MailLoginfo& m : log.Mails) {
-        ids.insert(std::string(m.MessageId));
         ASSERT_EQ(m.ThreadNo, 1);
-        ASSERT_EQ(m.Depth == 0, m.MessageId == "b" + std::to_string(kMails - 1) + "@x") << m.MessageId;
+        ASSERT_EQ(m.Depth, depth);
+        ASSERT_EQ(m.MessageId, "b" + std::to_string(kMails - 1 - depth) + "@x");
+        ++depth;
     }
-    EXPECT_EQ(ids.size(), std::size_t(kMails));
-    EXPECT_EQ(log.Mails.front().MessageId, "b" + std::to_string(kMails - 1) + "@x");
 }
 
 // Ids that form cycles: a pair answering each other, a ring of 500, and a

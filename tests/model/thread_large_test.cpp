@@ -57,6 +57,28 @@ TEST(ThreadLarge, ChainTenThousandDeepInDateOrder)
     }
 }
 
+TEST(ThreadLarge, ChainHundredThousandDeepInReverseDateOrder)
+{
+    // Every mail answers the one before it but is dated earlier: the walk
+    // carries the whole chain forward past each new mail. The result is
+    // the chain from its root down.
+    thread_test::Log log;
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) {
+        log.Mails.push_back(mail("m" + std::to_string(i), date_of(n - i), "id" + std::to_string(i),
+                                 i ? "id" + std::to_string(i - 1) : ""));
+    }
+    log.MakeThread();
+    int i = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        ASSERT_EQ(m.Subject, "m" + std::to_string(i));
+        ASSERT_EQ(m.Depth, i);
+        ASSERT_EQ(m.ThreadNo, 1);
+        ++i;
+    }
+    EXPECT_EQ(i, n);
+}
+
 TEST(ThreadLarge, ManyMailsNamingOneAbsentIdStayRootsInDateOrder)
 {
     thread_test::Log log;
