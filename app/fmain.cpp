@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,6 +32,7 @@
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/Tag.h"
 #include "platform/widgets/WaitCursor.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/Sjis.h"
 #include "readers/LogType.h"
 #include "settings/CWindowState.h"
@@ -234,8 +234,7 @@ void TTavix::menuFileOpenClick(QObject* /*Sender*/)
     if (!files)
         return;
     for (const QString& path : *files) {
-        const QByteArray bytes = QFile::encodeName(path);
-        if (AddFileName(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        if (AddFileName(platform::CorePath(path))) {
             Window.back()->LoadLog();
         } else {
             Infomation->setText(QStringLiteral("Message 0"));
@@ -349,7 +348,7 @@ void TTavix::FormClose()
     // A settings file that cannot be written must not keep the program
     // open: the first error is shown once and the remaining steps still run.
     settings::CloseSteps steps([](const std::string& text) {
-        platform::ShowMessageBox(QString::fromLocal8Bit(text.c_str()));
+        platform::ShowMessageBox(QString::fromUtf8(text.c_str()));
     });
     steps.Run([this] {
         std::vector<std::string> paths;
