@@ -8,7 +8,7 @@
 void CreateForms()
 {
     Tavix = new TTavix;
-    frmFile = new TfrmFile(Tavix->Window);
+    frmFile = new TfrmFile(Tavix->Logs);
     Tavix->MdiArea->addSubWindow(frmFile);
     frmFile->show();
 }

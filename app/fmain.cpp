@@ -86,7 +86,7 @@ TTavix::~TTavix()
     SerchWindow = nullptr;
     for (TfrmView* view : Window)
         delete view;
-    Window.clear();
+    Logs.CloseAll();
 }
 
 QToolButton* TTavix::AddToolButton(const char* name, int glyph, int tag, const QString& hint)
@@ -190,16 +190,10 @@ void TTavix::CreateMenus()
 
 bool TTavix::AddFileName(const std::string& fileName)
 {
-    for (const TfrmView* view : Window) {
-        if (view->GetFileName() == fileName)
-            return false;
-    }
-    if (serch_log_type(fileName.c_str()) == no_log_type)
+    if (Logs.Open(fileName) != session::OpenResult::Opened)
         return false;
-    auto* view = new TfrmView;
-    Window.push_back(view);
+    auto* view = new TfrmView(Logs, Logs[Logs.Count() - 1]);
     MdiArea->addSubWindow(view);
-    view->SetFileName(fileName);
     view->show();
     frmFile->AddLine(platform::FileNameText(fileName));
     SetFonts();
@@ -208,22 +202,18 @@ bool TTavix::AddFileName(const std::string& fileName)
 
 void TTavix::CloseFile(int index)
 {
-    if (Window.empty() || index < 0 || static_cast<std::size_t>(index) >= Window.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Logs.Count())
         return;
     // The result window lets go of every mail before a log goes: whatever
     // box or event loop comes before its refill, it never paints a mail of
     // a destroyed log.
     if (SerchWindow)
         SerchWindow->ForgetMails();
-    delete Window[static_cast<std::size_t>(index)];
-    Window.erase(Window.begin() + index);
+    const auto i = static_cast<std::size_t>(index);
+    delete Window[i];
+    Logs.Close(i);
     frmFile->DeleteLine(index);
-    long long mails = 0;
-    for (const TfrmView* view : Window) {
-        if (view->Log)
-            mails += static_cast<long long>(view->Log->Mails.size());
-    }
-    Infomation->setText(QStringLiteral("Message ") + QString::number(mails));
+    Infomation->setText(QStringLiteral("Message ") + QString::number(Logs.MailCount()));
     if (SerchWindow)
         ShowSerchResult();
 }
@@ -261,18 +251,7 @@ void TTavix::ToolButtonSerchClick(QObject* Sender)
     // The word as code page 932 bytes; nullopt when it holds a character
     // that code page cannot hold, and then it occurs in no mail.
     const std::optional<std::string> word = platform::EncodeSearchWord(SerchEdit->text());
-    for (std::size_t i = 0; i < Window.size(); ++i) {
-        if (!frmFile->CheckList->Checked(static_cast<int>(i)))
-            continue;
-        if (!word) {
-            Window[i]->SerchNothing(mode);
-            continue;
-        }
-        // A fresh copy for every log: the search folds it in place.
-        std::vector<char> copy(word->begin(), word->end());
-        copy.push_back('\0');
-        Window[i]->Serch(copy.data(), mode);
-    }
+    Logs.Search(word, mode);
     SerchEdit->clear();
     ShowSerchResult();
 }
@@ -286,22 +265,10 @@ void TTavix::ShowSerchResult()
         SetFonts();
     }
     SerchWindow->ClearMails();
-    long long threads = 0;
-    for (std::size_t i = 0; i < Window.size(); ++i) {
-        const TfrmView* view = Window[i];
-        if (!frmFile->CheckList->Checked(static_cast<int>(i)) || !view->Log)
-            continue;
-        const std::set<int>& hits = view->Log->Hits;
-        if (hits.empty())
-            continue;
-        for (const MailLoginfo& mail : view->Log->Mails) {
-            if (hits.count(mail.ThreadNo) == 0)
-                continue;
-            SerchWindow->AddMail(&mail);
-            if (mail.Depth == 0)
-                ++threads;
-        }
-    }
+    const session::HitList hits = Logs.Hits();
+    for (const MailLoginfo* mail : hits.Mails)
+        SerchWindow->AddMail(mail);
+    const long long threads = hits.Threads;
     Infomation->setText(QString::number(threads) + QStringLiteral(" Group HIT"));
     SerchWindow->MakeTree();
     SerchWindow->show();
@@ -364,7 +331,7 @@ void TTavix::FormClose()
             SerchWindow->ForgetMails();
         for (TfrmView* view : Window)
             delete view;
-        Window.clear();
+        Logs.CloseAll();
     });
     steps.Run([this] {
         CWindowState state(settings::SettingsFileName());

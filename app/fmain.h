@@ -16,6 +16,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "forms/ViewerList.h"
+#include "session/OpenLogs.h"
+
 class TfrmSerch;
 class TfrmView;
 
@@ -50,7 +53,8 @@ public:
     void FormShow();
     void FormClose();
 
-    std::vector<TfrmView*> Window;  // owned; the open logs in opening order
+    session::OpenLogs Logs;         // the open logs in opening order
+    ViewerList Window{Logs};        // owned viewers: Window[i] shows Logs[i]
     std::string IniFileName;        // full path of "Tavix.ini" (bytes of the path)
     TfrmSerch* SerchWindow = nullptr;
 

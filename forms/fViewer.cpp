@@ -6,7 +6,6 @@
 #include <QTreeView>
 
 #include "forms/DesignFont.h"
-#include "readers/LogFactory.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
@@ -14,13 +13,13 @@
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/NormalBounds.h"
 #include "platform/widgets/WaitCursor.h"
-#include "readers/LogType.h"
 
-TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
+TfrmView::TfrmView(session::OpenLogs& logs, session::OpenLog& entry, QWidget* parent)
+    : QMdiSubWindow(parent), logs_(logs), entry_(entry)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("frmView"));  // component name of the stored placement
-    setWindowTitle(QStringLiteral("Viewer"));
+    setWindowTitle(platform::FileNameText(entry.Path));
     setFont(DesignFont());
     Pane = new MailPane(137, 17);
     TreeView = Pane->TreeView;
@@ -29,6 +28,7 @@ TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
     connect(Pane, &MailPane::TreeClicked, this, &TfrmView::TreeViewClick);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TfrmView::WindowStateChanged);
     platform::TrackNormalBounds(this);
+    entry_.View = this;
 }
 
 TfrmView::~TfrmView()
@@ -36,79 +36,47 @@ TfrmView::~TfrmView()
     // The base class still changes the window state while it is destroyed;
     // this part of the object is gone by then.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
-    // The tree lets go of the mails before the log goes with this object.
+    // The tree lets go of the mails before the log goes with the entry.
     Pane->Model->Clear();
-}
-
-void TfrmView::SetFileName(const std::string& path)
-{
-    logType_ = serch_log_type(path.c_str());
-    FileName = path;
-    setWindowTitle(platform::FileNameText(path));
-    Log = CreateLog(logType_);
+    entry_.View = nullptr;
 }
 
 bool TfrmView::LoadLog()
 {
-    if (Loaded)
+    if (entry_.Loaded)
         return true;
-    if (!Log)
-        return false;
     platform::WaitCursor wait;
-    try {
-        if (!Log->Read(FileName)) {
-            ForgetPartialLoad();
-            return false;
-        }
-        MakeTree();
-    } catch (...) {
-        // Out of memory in Read or MakeThread: the mails read so far go,
-        // so that the next try starts from an empty log instead of adding
-        // a second copy; the error display still gets the exception.
-        ForgetPartialLoad();
-        throw;
-    }
-    Loaded = true;
-    return true;
+    // A load that fails leaves a fresh, empty log behind: nothing shown may
+    // point into the one that went.
+    Pane->Model->Clear();
+    return logs_.Load(entry_);
 }
 
-void TfrmView::ForgetPartialLoad()
+void TfrmView::LogLoaded()
 {
-    Pane->Model->Clear();
-    Log = CreateLog(logType_);
+    MakeTree();
 }
 
 bool TfrmView::MakeTree()
 {
-    if (Log->Mails.empty()) {
-        platform::ShowMessageBox(QStringLiteral("データがありません"));
+    // The list has threaded the mails; a log without mails has told so.
+    const mailcut& log = *entry_.Log;
+    if (log.Mails.empty())
         return false;
-    }
-    Log->MakeThread();
     std::vector<const MailLoginfo*> mails;
-    mails.reserve(Log->Mails.size());
-    for (const MailLoginfo& mail : Log->Mails)
+    mails.reserve(log.Mails.size());
+    for (const MailLoginfo& mail : log.Mails)
         mails.push_back(&mail);
     Pane->ClearText();
     Pane->LoadTree(std::move(mails));
     return true;
 }
 
-bool TfrmView::Serch(char* word, int mode)
+bool TfrmView::Serch(const std::optional<std::string>& word, int mode)
 {
-    if (!Loaded && !LoadLog())
+    if (!LoadLog())
         return false;
-    Log->Serch(word, mode);
-    return true;
-}
-
-bool TfrmView::SerchNothing(int mode)
-{
-    if (!Loaded && !LoadLog())
-        return false;
-    if (mode == SerchNew || mode == SerchAnd)
-        Log->Hits.clear();
-    return true;
+    return logs_.SearchLog(entry_, word, mode);
 }
 
 void TfrmView::TreeViewClick()

@@ -1,48 +1,45 @@
 #pragma once
 // The viewer of one open log: the thread tree above, the clicked mail's text
-// below. It owns the log object for as long as it lives and reads the file
-// lazily: at the open command, at its first activation or at the first
-// search that reaches it.
-#include <memory>
+// below. It shows an entry of the open-log list, which holds the log object;
+// the two are made and destroyed together. The log is read lazily: at the
+// open command, at the viewer's first activation or at the first search
+// that reaches it.
+#include <optional>
 #include <string>
 
 #include <QMdiSubWindow>
 
 #include "model/mailcut.h"
+#include "session/OpenLogs.h"
 
 class MailPane;
 class MailTextView;
 class QTreeView;
 
-class TfrmView : public QMdiSubWindow {
+class TfrmView : public QMdiSubWindow, public session::LogView {
     Q_OBJECT
 public:
-    explicit TfrmView(QWidget* parent = nullptr);
+    // Shows entry of logs (which must outlive the viewer); the caption is
+    // the file-name part of its path.
+    TfrmView(session::OpenLogs& logs, session::OpenLog& entry, QWidget* parent = nullptr);
     ~TfrmView() override;
 
-    // Stores the path (bytes as the system gives them), sets the caption to
-    // its file-name part and creates the reader of the detected format.
-    void SetFileName(const std::string& path);
-    const std::string& GetFileName() const { return FileName; }
+    const std::string& GetFileName() const { return entry_.Path; }
+    bool Loaded() const { return entry_.Loaded; }
+    mailcut* Log() const { return entry_.Log.get(); }
+    session::OpenLog& Entry() const { return entry_; }
+
     // Reads, threads and shows the log unless that has already succeeded.
-    // False when the log cannot be read (or there is no log object). A load
-    // that fails or throws (out of memory) leaves the log empty: no mails,
-    // no hits; the exception goes on to the caller.
+    // False when the log cannot be read. A load that fails or throws (out
+    // of memory) leaves the log empty: no mails, no hits; the exception
+    // goes on to the caller.
     bool LoadLog();
-    // Threads the mails and builds the tree; false for a log without mails.
-    bool MakeTree();
-    // Searches the log for a word (folded in place), loading it first if
-    // needed. False when the log cannot be read.
-    bool Serch(char* word, int mode);
-    // The same for a word that occurs in no mail (one code page 932 cannot
-    // hold): a new or AND search leaves no hits, an OR search keeps them.
-    bool SerchNothing(int mode);
+    // Searches the log for the code page 932 form of a word (std::nullopt:
+    // one that code page cannot hold), loading it first if needed. False
+    // when the log cannot be read.
+    bool Serch(const std::optional<std::string>& word, int mode);
     // Shows the body of the selected node's mail.
     void TreeViewClick();
-
-    std::string FileName;
-    bool Loaded = false;
-    std::unique_ptr<mailcut> Log;
 
     MailPane* Pane;
     QTreeView* TreeView;
@@ -56,10 +53,12 @@ private:
     void FormShow();
     void FormActivate();
     void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    // The log has been loaded: the tree shows its mails.
+    void LogLoaded() override;
+    // Builds the tree of the threaded mails; false for a log without mails.
+    bool MakeTree();
 
-    // Replaces the log by an empty one of its type, the tree emptied first.
-    void ForgetPartialLoad();
-
+    session::OpenLogs& logs_;
+    session::OpenLog& entry_;
     bool shown_ = false;
-    int logType_ = -1;  // what serch_log_type found at SetFileName
 };

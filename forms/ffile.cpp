@@ -10,8 +10,7 @@
 
 TfrmFile* frmFile = nullptr;
 
-TfrmFile::TfrmFile(const std::vector<TfrmView*>& window, QWidget* parent)
-    : QMdiSubWindow(parent), window_(window)
+TfrmFile::TfrmFile(session::OpenLogs& logs, QWidget* parent) : QMdiSubWindow(parent), logs_(logs)
 {
     setObjectName(QStringLiteral("frmFile"));  // component name of the stored placement
     setWindowTitle(QStringLiteral("ﾌｧｲﾙ"));
@@ -23,6 +22,7 @@ TfrmFile::TfrmFile(const std::vector<TfrmView*>& window, QWidget* parent)
     CheckList->setFont(DesignFont());
     setWidget(CheckList);
     connect(CheckList, &CheckListBox::DoubleClicked, this, &TfrmFile::CheckListDblClick);
+    connect(CheckList, &QListWidget::itemChanged, this, &TfrmFile::LineChanged);
     platform::TrackNormalBounds(this);  // its stored placement when minimised
 }
 
@@ -30,8 +30,16 @@ void TfrmFile::AddLine(const QString& text)
 {
     auto* line = new QListWidgetItem(text);
     line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    line->setCheckState(Qt::Unchecked);
+    const bool ticked = !logs_.Empty() && logs_[logs_.Count() - 1].Ticked;
+    line->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     CheckList->addItem(line);
+}
+
+void TfrmFile::LineChanged(QListWidgetItem* line)
+{
+    const int i = CheckList->row(line);
+    if (i >= 0 && static_cast<std::size_t>(i) < logs_.Count())
+        logs_.Tick(static_cast<std::size_t>(i), line->checkState() == Qt::Checked);
 }
 
 void TfrmFile::DeleteLine(int i)
@@ -47,9 +55,11 @@ void TfrmFile::DeleteLine(int i)
 void TfrmFile::CheckListDblClick()
 {
     const int i = CheckList->ItemIndex();
-    if (i < 0 || static_cast<std::size_t>(i) >= window_.size())
+    if (i < 0 || static_cast<std::size_t>(i) >= logs_.Count())
         return;
-    TfrmView* view = window_[static_cast<std::size_t>(i)];
+    auto* view = static_cast<TfrmView*>(logs_[static_cast<std::size_t>(i)].View);
+    if (!view)
+        return;
     view->showNormal();
     view->raise();
     if (QMdiArea* area = view->mdiArea())

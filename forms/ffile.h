@@ -1,23 +1,23 @@
 #pragma once
-// The file list: one line per open log, in the order of the main window's
-// viewer list. Ticks choose the logs a search covers; the selected line is
-// the one the close command closes; a double-click brings its viewer up.
-#include <vector>
-
+// The file list: one line per open log, drawn from the open-log list, so
+// line i is entry i (and its viewer). Ticks choose the logs a search covers
+// (a tick goes straight to the list); the selected line is the one the close
+// command closes; a double-click brings its viewer up.
 #include <QMdiSubWindow>
 
+#include "session/OpenLogs.h"
+
 class CheckListBox;
-class TfrmView;
+class QListWidgetItem;
 
 class TfrmFile : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // window: the main window's viewer list, which line i belongs to.
-    explicit TfrmFile(const std::vector<TfrmView*>& window, QWidget* parent = nullptr);
+    explicit TfrmFile(session::OpenLogs& logs, QWidget* parent = nullptr);
 
-    // Appends an unticked line.
+    // Appends the line of the list's last entry: its file name and its tick.
     void AddLine(const QString& text);
-    // Deletes line i; afterwards no line is selected.
+    // Deletes line i (after its entry went); afterwards no line is selected.
     void DeleteLine(int i);
 
     void CheckListDblClick();
@@ -28,7 +28,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const std::vector<TfrmView*>& window_;
+    void LineChanged(QListWidgetItem* line);
+
+    session::OpenLogs& logs_;
 };
 
 // The one file list, created right after the main window.

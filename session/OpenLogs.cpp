@@ -50,6 +50,22 @@ void OpenLogs::Close(std::size_t index)
     logs_.erase(logs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void OpenLogs::CloseAll()
+{
+    for (auto& entry : logs_)
+        entry.reset();
+    logs_.clear();
+}
+
+long OpenLogs::IndexOf(const OpenLog& entry) const
+{
+    for (std::size_t i = 0; i < logs_.size(); ++i) {
+        if (logs_[i].get() == &entry)
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
 void OpenLogs::Reset(OpenLog& entry)
 {
     // A fresh reader: nothing of a half-done read stays behind.
@@ -57,9 +73,8 @@ void OpenLogs::Reset(OpenLog& entry)
     entry.Loaded = false;
 }
 
-bool OpenLogs::Load(std::size_t index)
+bool OpenLogs::Load(OpenLog& entry)
 {
-    OpenLog& entry = *logs_[index];
     if (entry.Loaded)
         return true;
     if (!entry.Log)
@@ -85,11 +100,11 @@ bool OpenLogs::Load(std::size_t index)
     return true;
 }
 
-bool OpenLogs::SearchLog(std::size_t index, const std::optional<std::string>& word, int mode)
+bool OpenLogs::SearchLog(OpenLog& entry, const std::optional<std::string>& word, int mode)
 {
-    if (!Load(index))
+    if (!Load(entry))
         return false;
-    mailcut& log = *logs_[index]->Log;
+    mailcut& log = *entry.Log;
     if (!word) {
         // A word code page 932 cannot hold occurs in no mail.
         if (mode == SerchNew || mode == SerchAnd)
@@ -106,7 +121,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode)
     // By index: loading a log may show a message, but never changes the list.
     for (std::size_t i = 0; i < logs_.size(); ++i) {
         if (logs_[i]->Ticked)
-            SearchLog(i, word, mode);
+            SearchLog(*logs_[i], word, mode);
     }
 }
 

@@ -60,6 +60,8 @@ public:
     // Removes entry index with its log; an index out of range does nothing.
     // Whoever shows its mails must have let go of them before.
     void Close(std::size_t index);
+    // Removes every entry, first to last.
+    void CloseAll();
 
     std::size_t Count() const { return logs_.size(); }
     bool Empty() const { return logs_.empty(); }
@@ -67,6 +69,8 @@ public:
     const OpenLog& operator[](std::size_t index) const { return *logs_[index]; }
     // Index of the entry with this exact path text, or -1.
     long IndexOf(const std::string& path) const;
+    // Index of an entry of this list, or -1.
+    long IndexOf(const OpenLog& entry) const;
 
     // Reads and threads log index unless that has already succeeded, then
     // tells its view. A log without mails tells "データがありません" and
@@ -74,7 +78,8 @@ public:
     // that fails (its system text in ReadError), or throws, leaves the log
     // empty (no mails, no hits) and unloaded, so the next try starts clean;
     // the exception goes on.
-    bool Load(std::size_t index);
+    bool Load(std::size_t index) { return Load(*logs_[index]); }
+    bool Load(OpenLog& entry);
 
     void Tick(std::size_t index, bool ticked) { logs_[index]->Ticked = ticked; }
 
@@ -86,7 +91,7 @@ public:
     // Searches one log (loading it first when needed) with a fresh copy of
     // the word, since the search folds it in place; false when the log
     // cannot be read.
-    bool SearchLog(std::size_t index, const std::optional<std::string>& word, int mode);
+    bool SearchLog(OpenLog& entry, const std::optional<std::string>& word, int mode);
 
     HitList Hits() const;
     // Sum of the mail counts of all open logs, ticked or not (an unread log

@@ -59,7 +59,7 @@ private slots:
         frmFile->CheckList->setCurrentRow(0);
         frmFile->CheckListDblClick();
         view->resize(700, 500);
-        QVERIFY(view->Loaded);
+        QVERIFY(view->Loaded());
         CheckChain(view->TreeView, view->Pane->Model);
 
         ClickNode(view->TreeView, kDepth - 1);

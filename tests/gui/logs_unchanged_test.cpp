@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(messages.texts, QStringList());
         QCOMPARE(Tavix->Window.size(), std::size_t{2});
         for (TfrmView* view : Tavix->Window) {
-            QVERIFY(view->Loaded);
+            QVERIFY(view->Loaded());
             ClickNode(view->TreeView, 1);
         }
         for (int i = 0; i < frmFile->CheckList->count(); ++i)

@@ -75,10 +75,10 @@ private slots:
         QCOMPARE(Lines(), (QStringList{"a.log", "c.log"}));
         QCOMPARE(Ticks(), (QList<bool>{false, false}));
         // Both were read at once.
-        QVERIFY(Tavix->Window[0]->Loaded);
-        QVERIFY(Tavix->Window[1]->Loaded);
-        QCOMPARE(Tavix->Window[0]->Log->Mails.size(), std::size_t{4});
-        QCOMPARE(Tavix->Window[1]->Log->Mails.size(), std::size_t{3});
+        QVERIFY(Tavix->Window[0]->Loaded());
+        QVERIFY(Tavix->Window[1]->Loaded());
+        QCOMPARE(Tavix->Window[0]->Log()->Mails.size(), std::size_t{4});
+        QCOMPARE(Tavix->Window[1]->Log()->Mails.size(), std::size_t{3});
         QCOMPARE(Tavix->Window[0]->GetFileName(), PathBytes(a_));
         QCOMPARE(Tavix->Window[1]->windowTitle(), QStringLiteral("c.log"));
         // Viewers first appear as icons.
@@ -159,9 +159,9 @@ private slots:
         QVERIFY(Tavix->AddFileName(PathBytes(b_)));
         QTest::qWait(50);
         for (TfrmView* view : Tavix->Window) {
-            QVERIFY(!view->Loaded);
-            QVERIFY(view->Log);
-            QVERIFY(view->Log->Mails.empty());
+            QVERIFY(!view->Loaded());
+            QVERIFY(view->Log());
+            QVERIFY(view->Log()->Mails.empty());
             QVERIFY(view->isMinimized());
         }
         QCOMPARE(Ticks(), (QList<bool>{false, false}));

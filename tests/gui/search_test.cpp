@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(messages.texts, QStringList{kNoWord});
         QVERIFY(Tavix->SerchWindow == nullptr);
         QCOMPARE(Status(), QStringLiteral("Infomation"));
-        QVERIFY(Tavix->Window[0]->Log->Hits.empty());
+        QVERIFY(Tavix->Window[0]->Log()->Hits.empty());
     }
 
     void noTickedFile()
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(Tavix->SerchWindow->Pane->Model->NodeCount(), 0);
         QVERIFY(Tavix->SerchEdit->text().isEmpty());
         // Unticked logs are not touched.
-        QVERIFY(Tavix->Window[0]->Log->Hits.empty());
+        QVERIFY(Tavix->Window[0]->Log()->Hits.empty());
     }
 
     void newThenAndThenOr()
@@ -207,7 +207,7 @@ private slots:
         Tick(1, false);
         Search(QStringLiteral("banana"), Tavix->ToolButtonAnd);  // only a
         QCOMPARE(Status(), QStringLiteral("1 Group HIT"));
-        QCOMPARE(Tavix->Window[1]->Log->Hits.size(), std::size_t{1});  // Delta still hit
+        QCOMPARE(Tavix->Window[1]->Log()->Hits.size(), std::size_t{1});  // Delta still hit
         Tick(1, true);
         // The next rebuild lists the older hits of b too.
         Search(QStringLiteral("zzz"), Tavix->ToolButtonOr);
@@ -220,10 +220,10 @@ private slots:
         const QString c = WriteBeckyLog(dir_, "c.log", LogB());
         QVERIFY(Tavix->AddFileName(PathBytes(c)));
         TfrmView* view = Tavix->Window[2];
-        QVERIFY(!view->Loaded);
+        QVERIFY(!view->Loaded());
         Tick(2, true);
         Search(QStringLiteral("grape"), Tavix->ToolButtonNew);
-        QVERIFY(view->Loaded);
+        QVERIFY(view->Loaded());
         QCOMPARE(Status(), QStringLiteral("1 Group HIT"));
     }
 

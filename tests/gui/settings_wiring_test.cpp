@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(frmFile->geometry(), QRect(40, 30, 220, 120));
         QVERIFY(Tavix->SerchWindow == nullptr);
         // Reopened logs are read only when first activated or searched.
-        QVERIFY(!Tavix->Window[0]->Loaded);
-        QVERIFY(!Tavix->Window[1]->Loaded);
+        QVERIFY(!Tavix->Window[0]->Loaded());
+        QVERIFY(!Tavix->Window[1]->Loaded());
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Infomation"));
     }
 

@@ -69,21 +69,21 @@ private slots:
         QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
         TfrmView* view = Tavix->Window[1];
         QVERIFY(view->isMinimized());
-        QVERIFY(!view->Loaded);
+        QVERIFY(!view->Loaded());
 
         DoubleClickLine(1);
         QVERIFY(!view->isMinimized());
         QCOMPARE(Tavix->MdiArea->activeSubWindow(), view);
-        QVERIFY(view->Loaded);
-        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
-        QVERIFY(!Tavix->Window[0]->Loaded);  // the other viewer is untouched
+        QVERIFY(view->Loaded());
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
+        QVERIFY(!Tavix->Window[0]->Loaded());  // the other viewer is untouched
 
         // Another activation reads nothing again (a second Read would append
         // the mails once more).
         Tavix->MdiArea->setActiveSubWindow(Tavix->Window[0]);
         Tavix->MdiArea->setActiveSubWindow(view);
         DoubleClickLine(1);
-        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
         QCOMPARE(view->Pane->Model->NodeCount(), 6);
     }
 
@@ -96,7 +96,7 @@ private slots:
         DoubleClick(frmFile->CheckList->viewport(), rect.center() + QPoint(0, 3 * rect.height()));
         QCOMPARE(frmFile->CheckList->ItemIndex(), -1);
         QVERIFY(Tavix->Window[0]->isMinimized());
-        QVERIFY(!Tavix->Window[0]->Loaded);
+        QVERIFY(!Tavix->Window[0]->Loaded());
     }
 
     void activationWhileMinimisedDoesNotLoad()
@@ -105,9 +105,9 @@ private slots:
         TfrmView* view = Tavix->Window[0];
         Tavix->MdiArea->setActiveSubWindow(view);
         QVERIFY(view->isMinimized());
-        QVERIFY(!view->Loaded);
+        QVERIFY(!view->Loaded());
         view->showNormal();  // restored while active: now it counts
-        QVERIFY(view->Loaded);
+        QVERIFY(view->Loaded());
     }
 
     void treeShowsTheThreads()
@@ -192,7 +192,7 @@ private slots:
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
         QCOMPARE(messages.texts, QStringList{kNoData});
         TfrmView* view = Tavix->Window[0];
-        QVERIFY(view->Loaded);
+        QVERIFY(view->Loaded());
         DoubleClickLine(0);
         Tavix->MdiArea->setActiveSubWindow(nullptr);
         Tavix->MdiArea->setActiveSubWindow(view);
@@ -252,11 +252,11 @@ private slots:
         QVERIFY(QFile::rename(shaped_, shaped_ + ".gone"));
         MessageRecorder messages;
         QVERIFY(!view->LoadLog());
-        QVERIFY(!view->Loaded);
+        QVERIFY(!view->Loaded());
         QVERIFY(messages.texts.isEmpty());
         QVERIFY(QFile::rename(shaped_ + ".gone", shaped_));
         QVERIFY(view->LoadLog());  // tried again
-        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
     }
 
     void failedLoadLeavesTheLogEmptyAndTheNextTryStartsClean()
@@ -277,23 +277,23 @@ private slots:
         QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
         TfrmView* view = Tavix->Window[0];
         frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
-        view->Log = std::make_unique<FailsOnce>();
+        view->Entry().Log = std::make_unique<FailsOnce>();
 
         // The search loads it: the error reaches the application's display.
         MessageRecorder messages;
         Tavix->SerchEdit->setText(QStringLiteral("RE:"));
         QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{QStringLiteral("メモリが足りません")});
-        QVERIFY(!view->Loaded);
-        QVERIFY(view->Log->Mails.empty());
-        QVERIFY(view->Log->Hits.empty());
+        QVERIFY(!view->Loaded());
+        QVERIFY(view->Log()->Mails.empty());
+        QVERIFY(view->Log()->Hits.empty());
         QCOMPARE(view->Pane->Model->NodeCount(), 0);
 
         // The next search reads the file once more, from an empty log.
         Tavix->SerchEdit->setText(QStringLiteral("RE:"));
         QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
-        QVERIFY(view->Loaded);
-        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QVERIFY(view->Loaded());
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
         QCOMPARE(view->Pane->Model->NodeCount(), 6);
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("1 Group HIT"));
     }
@@ -304,21 +304,19 @@ private slots:
         TfrmView* view = Tavix->Window[0];
         char word[] = "RE:";
         QVERIFY(view->Serch(word, SerchNew));
-        QVERIFY(view->Loaded);
+        QVERIFY(view->Loaded());
         QCOMPARE(view->Pane->Model->NodeCount(), 6);
-        QCOMPARE(view->Log->Hits, (std::set<int>{1}));
+        QCOMPARE(view->Log()->Hits, (std::set<int>{1}));
         QVERIFY(view->isMinimized());  // searching does not show it
     }
 
-    void viewerWithoutLog()
+    void noViewerWithoutLog()
     {
-        TfrmView view;
-        view.SetFileName(PathBytes(dir_.filePath("missing.log")));
-        QVERIFY(!view.Log);
-        QVERIFY(!view.LoadLog());
-        char word[] = "x";
-        QVERIFY(!view.Serch(word, SerchNew));
-        QCOMPARE(view.windowTitle(), QStringLiteral("missing.log"));
+        // A path that is no readable log gets no viewer: every viewer shows
+        // a log object.
+        QVERIFY(!Tavix->AddFileName(PathBytes(dir_.filePath("missing.log"))));
+        QVERIFY(Tavix->Window.empty());
+        QCOMPARE(Tavix->Logs.Count(), std::size_t{0});
     }
 
 private:
