@@ -14,15 +14,21 @@ std::string BeckyDate(long second)
     return buf;
 }
 
+std::string BeckyMailText(const std::string& headers, const std::string& id, const std::string& inReplyTo,
+                          const std::string& body)
+{
+    std::string m = headers + "Message-Id: <" + id + ">\n";
+    if (!inReplyTo.empty())
+        m += "In-Reply-To: <" + inReplyTo + ">\n";
+    m += "\n" + body + ".\n";
+    return m;
+}
+
 std::string BeckyMail(long number, const std::string& id, const std::string& inReplyTo,
                       const std::string& subject, const std::string& body)
 {
-    std::string m = "From: user@example.com\n" + BeckyDate(number) + "Subject:" + subject + "\n";
-    m += "Message-Id: <" + id + ">\n";
-    if (!inReplyTo.empty())
-        m += "In-Reply-To: <" + inReplyTo + ">\n";
-    m += "\n" + (body.empty() ? "body of " + id + "\n" : body) + ".\n";
-    return m;
+    return BeckyMailText("From: user@example.com\n" + BeckyDate(number) + "Subject:" + subject + "\n", id,
+                         inReplyTo, body.empty() ? "body of " + id + "\n" : body);
 }
 
 }  // namespace testutils

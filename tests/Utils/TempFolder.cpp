@@ -6,6 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "tests/common/TestSystem.h"
+
 namespace testutils {
 
 TempFolder::TempFolder(const std::string& prefix)
@@ -32,21 +34,34 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::File(const std::string& name) const
 {
-    return (path_ / name).string();
+    return test_system::CorePath(path_ / test_system::FsPath(name));
 }
 
 std::string TempFolder::Put(const std::string& name, const std::string& bytes) const
 {
     const std::string path = File(name);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    PutFile(path, bytes);
     return path;
 }
 
 std::string FileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(test_system::FsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(test_system::FsPath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int CountEntries(const std::filesystem::path& folder)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
 }
 
 }  // namespace testutils

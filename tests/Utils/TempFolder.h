@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the temporary directory for one test, removed with
 // everything in it when the object goes, and the files written into it.
+// Paths are core paths (UTF-8 on Windows, the bytes elsewhere).
 #include <filesystem>
 #include <string>
 
@@ -26,5 +27,11 @@ private:
 
 // The whole content of a file ("" when it cannot be read).
 std::string FileBytes(const std::string& path);
+
+// Writes bytes into a file, replacing what it held.
+void PutFile(const std::string& path, const std::string& bytes);
+
+// The number of entries of a folder.
+int CountEntries(const std::filesystem::path& folder);
 
 }  // namespace testutils

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "CliRunner.h"
+#include "tests/cli/CliLogText.h"
 
 namespace clitest {
 namespace {
@@ -42,17 +42,17 @@ bool EndsInOneLine(const std::string& text)
 
 TEST(CliType, WritesTheDetectionValueAndExitsZero)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const struct {
         std::string path;
         const char* out;
     } cases[] = {
-        {dir.Write("becky.log", ThreadedLog()), "1\n"},
-        {dir.Write("notes.txt", NotesExport()), "2\n"},
-        {dir.Write("plain.txt", "just\ntext\n"), "-1\n"},
-        {dir.Write("empty.txt", ""), "-1\n"},
-        {dir.Path() + "/missing.log", "-1\n"},
-        {dir.Path(), "-1\n"},
+        {dir.Put("becky.log", ThreadedLog()), "1\n"},
+        {dir.Put("notes.txt", NotesExport()), "2\n"},
+        {dir.Put("plain.txt", "just\ntext\n"), "-1\n"},
+        {dir.Put("empty.txt", ""), "-1\n"},
+        {dir.Path().string() + "/missing.log", "-1\n"},
+        {dir.Path().string(), "-1\n"},
     };
     for (const auto& c : cases) {
         const CliResult r = RunCli({"type", c.path});
@@ -64,8 +64,8 @@ TEST(CliType, WritesTheDetectionValueAndExitsZero)
 
 TEST(CliTree, WritesTheTreeTextInThreadOrder)
 {
-    TempDir dir;
-    const CliResult r = RunCli({"tree", dir.Write("becky.log", ThreadedLog())});
+    testutils::TempFolder dir;
+    const CliResult r = RunCli({"tree", dir.Put("becky.log", ThreadedLog())});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Alpha\n\tRe: Alpha (2)\n\tRe: Alpha\n\t\tRe: Re: Alpha\nnon-title\n");
     EXPECT_EQ(r.err, "");
@@ -73,23 +73,23 @@ TEST(CliTree, WritesTheTreeTextInThreadOrder)
 
 TEST(CliTree, ReadsANotesExport)
 {
-    TempDir dir;
-    const CliResult r = RunCli({"tree", dir.Write("notes.txt", NotesExport())});
+    testutils::TempFolder dir;
+    const CliResult r = RunCli({"tree", dir.Put("notes.txt", NotesExport())});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "First note\n\tReply note\n");
 }
 
 TEST(CliTree, CrLfLogGivesTheSameBytesAsLfLog)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     std::string crlf;
     for (char ch : ThreadedLog()) {
         if (ch == '\n')
             crlf += '\r';
         crlf += ch;
     }
-    const CliResult lf = RunCli({"mails", dir.Write("lf.log", ThreadedLog())});
-    const CliResult cr = RunCli({"mails", dir.Write("crlf.log", crlf)});
+    const CliResult lf = RunCli({"mails", dir.Put("lf.log", ThreadedLog())});
+    const CliResult cr = RunCli({"mails", dir.Put("crlf.log", crlf)});
     EXPECT_EQ(cr.exitCode, 0);
     EXPECT_EQ(cr.out, lf.out);
     EXPECT_EQ(cr.out.find('\r'), std::string::npos);
@@ -97,10 +97,10 @@ TEST(CliTree, CrLfLogGivesTheSameBytesAsLfLog)
 
 TEST(CliMails, WritesEveryFieldTabJoinedInThreadOrder)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string log = BeckyMail("p@x", 5, "Parent", "", "one\ntwo\n") +
                             BeckyMail("c@x", 1, "Child", "p@x", "reply\n");
-    const CliResult r = RunCli({"mails", dir.Write("becky.log", log)});
+    const CliResult r = RunCli({"mails", dir.Put("becky.log", log)});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -110,13 +110,13 @@ TEST(CliMails, WritesEveryFieldTabJoinedInThreadOrder)
 
 TEST(CliMails, EscapesBackslashTabAndLineFeedByteByByte)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     // Subject: TAB, a plain backslash, and 表 (0x95 0x5C) whose second byte
     // is a backslash too; the body holds a TAB and CR LF line ends (the CRs
     // are dropped by the reader, so no \r can come out of a log).
     const std::string subject = "a\tb\\c\x95\x5C" "d";
     const std::string log = BeckyMail("s@x", 0, subject, "", "x\ty\r\n") + BeckyMail("t@x", 1, "plain");
-    const CliResult r = RunCli({"mails", dir.Write("becky.log", log)});
+    const CliResult r = RunCli({"mails", dir.Put("becky.log", log)});
     EXPECT_EQ(r.exitCode, 0);
     const std::string first = r.out.substr(0, r.out.find('\n') + 1);
     EXPECT_EQ(first, "0\t1\t1998/09/08 10:00:00\ts@x\t\t\tsender@example.com\t"
@@ -125,8 +125,8 @@ TEST(CliMails, EscapesBackslashTabAndLineFeedByteByByte)
 
 TEST(CliMails, ReferencesAndNotesFields)
 {
-    TempDir dir;
-    const CliResult r = RunCli({"mails", dir.Write("notes.txt", NotesExport())});
+    testutils::TempFolder dir;
+    const CliResult r = RunCli({"mails", dir.Put("notes.txt", NotesExport())});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out,
               "0\t1\t1998/09/08 10:00:00\tn1@x\t\t\t Someone\tFirst note\tnote body\\n\n"
@@ -135,9 +135,9 @@ TEST(CliMails, ReferencesAndNotesFields)
 
 TEST(CliLoad, LogWithoutMailsWritesNothingAndTellsOnStandardError)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     // Detected as a Becky log, but its only mail lacks "Message-Id:".
-    const std::string path = dir.Write("empty.log", ".\nFrom:x\nSubject:y\n\nbody\n.\n");
+    const std::string path = dir.Put("empty.log", ".\nFrom:x\nSubject:y\n\nbody\n.\n");
     for (const char* command : {"tree", "mails"}) {
         const CliResult r = RunCli({command, path});
         EXPECT_EQ(r.exitCode, 0) << command;
@@ -148,11 +148,11 @@ TEST(CliLoad, LogWithoutMailsWritesNothingAndTellsOnStandardError)
 
 TEST(CliLoad, BrokenIdShowsItsMessageOnStandardErrorAndKeepsTheMail)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string log = BeckyMail("ok@x", 0, "First") +
                             "From:x\nSubject:Second\nDate:Tue, 08 Sep 1998 10:01:00 +0900\n"
                             "Message-Id: <broken\n\nbody\n.\n";
-    const CliResult r = RunCli({"tree", dir.Write("becky.log", log)});
+    const CliResult r = RunCli({"tree", dir.Put("becky.log", log)});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "First\nSecond\n");
     EXPECT_EQ(r.err, "これはだめ\n");
@@ -160,15 +160,15 @@ TEST(CliLoad, BrokenIdShowsItsMessageOnStandardErrorAndKeepsTheMail)
 
 TEST(CliLoad, UnreadableAndUnknownFilesExitOneAndThree)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const struct {
         std::string path;
         int exitCode;
     } cases[] = {
-        {dir.Path() + "/missing.log", 1},
-        {dir.Path(), 1},  // a folder is no regular file
-        {dir.Write("plain.txt", "From: nobody\nno dot line\n"), 3},
-        {dir.Write("empty.txt", ""), 3},
+        {dir.Path().string() + "/missing.log", 1},
+        {dir.Path().string(), 1},  // a folder is no regular file
+        {dir.Put("plain.txt", "From: nobody\nno dot line\n"), 3},
+        {dir.Put("empty.txt", ""), 3},
     };
     for (const auto& c : cases) {
         for (const char* command : {"tree", "mails"}) {
@@ -183,13 +183,13 @@ TEST(CliLoad, UnreadableAndUnknownFilesExitOneAndThree)
 
 TEST(CliUsage, DoubleDashEndsTheOptions)
 {
-    TempDir dir;
-    dir.Write("-dash.log", ThreadedLog());
+    testutils::TempFolder dir;
+    dir.Put("-dash.log", ThreadedLog());
     // Without "--" an argument that begins with "-" is an option.
-    const CliResult asOption = RunCli({"tree", "-dash.log"}, dir.Path());
+    const CliResult asOption = RunCli({"tree", "-dash.log"}, dir.Path().string());
     EXPECT_EQ(asOption.exitCode, 2);
     EXPECT_EQ(asOption.out, "");
-    const CliResult withDashes = RunCli({"tree", "--", "-dash.log"}, dir.Path());
+    const CliResult withDashes = RunCli({"tree", "--", "-dash.log"}, dir.Path().string());
     EXPECT_EQ(withDashes.exitCode, 0);
     EXPECT_EQ(withDashes.out, "Alpha\n\tRe: Alpha (2)\n\tRe: Alpha\n\t\tRe: Re: Alpha\nnon-title\n");
     const CliResult helpAsFile = RunCli({"type", "--", "--help"});
@@ -199,8 +199,8 @@ TEST(CliUsage, DoubleDashEndsTheOptions)
 
 TEST(CliUsage, UsageErrorsWriteOneLineAndExitTwo)
 {
-    TempDir dir;
-    const std::string log = dir.Write("becky.log", ThreadedLog());
+    testutils::TempFolder dir;
+    const std::string log = dir.Put("becky.log", ThreadedLog());
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"frobnicate"},
@@ -239,8 +239,8 @@ TEST(CliUsage, UsageErrorsWriteOneLineAndExitTwo)
 
 TEST(CliUsage, HelpGoesToStandardOutputAndExitsZero)
 {
-    TempDir dir;
-    const std::string log = dir.Write("becky.log", ThreadedLog());
+    testutils::TempFolder dir;
+    const std::string log = dir.Put("becky.log", ThreadedLog());
     const std::vector<std::vector<std::string>> cases = {
         {"--help"},
         {"type", "--help"},

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "CliRunner.h"
+#include "tests/cli/CliLogText.h"
 #include "platform/core/LogFile.h"
 
 namespace clitest {
@@ -42,8 +42,8 @@ void ExpectCannotBeRead(const CliResult& r, const std::string& path, const std::
 
 TEST(CliReadError, AFailedReadIsAFileThatCannotBeRead)
 {
-    TempDir dir;
-    const std::string log = dir.Write("large.log", LargeLog());
+    testutils::TempFolder dir;
+    const std::string log = dir.Put("large.log", LargeLog());
     ASSERT_GT(LargeLog().size(), std::size_t(4) << 20);
     // Failing at once (as detection reads) and after 4 MB (while reading).
     for (const std::uint64_t after : {std::uint64_t(0), std::uint64_t(4) << 20}) {
@@ -54,7 +54,7 @@ TEST(CliReadError, AFailedReadIsAFileThatCannotBeRead)
         }
         // search reports the file and goes on with the others.
         const std::string other =
-            dir.Write("other.log", BeckyMail("o@x", 0, "Other", "", "needle\n") + BeckyMail("p@x", 1, "Second"));
+            dir.Put("other.log", BeckyMail("o@x", 0, "Other", "", "needle\n") + BeckyMail("p@x", 1, "Second"));
         const CliResult r = RunCliInChild({"search", "--new", "needle", log, other}, failing);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, "Other\n1 Group HIT\n");
@@ -74,10 +74,10 @@ TEST(CliReadError, AFailedReadIsAFileThatCannotBeRead)
 
 TEST(CliReadError, FilesThatCannotBeOpenedTellTheSystemsText)
 {
-    TempDir dir;
-    ExpectCannotBeRead(RunCli({"tree", dir.Path() + "/missing.log"}), dir.Path() + "/missing.log",
+    testutils::TempFolder dir;
+    ExpectCannotBeRead(RunCli({"tree", dir.Path().string() + "/missing.log"}), dir.Path().string() + "/missing.log",
                        std::error_code(ENOENT, std::generic_category()).message());
-    ExpectCannotBeRead(RunCli({"mails", dir.Path()}), dir.Path(),
+    ExpectCannotBeRead(RunCli({"mails", dir.Path().string()}), dir.Path().string(),
                        std::error_code(EISDIR, std::generic_category()).message());
 #ifdef __linux__
     // Opens as a regular file, but its first read fails: unreadable, not
@@ -92,15 +92,15 @@ TEST(CliReadError, FilesThatCannotBeOpenedTellTheSystemsText)
 
 TEST(CliMessages, PathsAreEscapedIntoOneLine)
 {
-    TempDir dir;
-    const std::string odd = dir.Path() + "/a\nb\tc\\d\re.log";
-    const std::string shown = dir.Path() + "/a\\nb\\tc\\\\d\\re.log";
+    testutils::TempFolder dir;
+    const std::string odd = dir.Path().string() + "/a\nb\tc\\d\re.log";
+    const std::string shown = dir.Path().string() + "/a\\nb\\tc\\\\d\\re.log";
     const CliResult missing = RunCli({"tree", odd});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(OneLine(missing.err)) << missing.err;
     EXPECT_NE(missing.err.find(shown), std::string::npos) << missing.err;
 
-    dir.Write("a\nb\tc\\d\re.log", "no log here\n");
+    dir.Put("a\nb\tc\\d\re.log", "no log here\n");
     const CliResult plain = RunCli({"mails", odd});
     EXPECT_EQ(plain.exitCode, 3);
     EXPECT_TRUE(OneLine(plain.err)) << plain.err;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "CliRunner.h"
+#include "tests/cli/CliLogText.h"
 
 namespace clitest {
 namespace {
@@ -29,8 +29,8 @@ class CliSearch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        first_ = dir_.Write("first.log", FirstLog());
-        second_ = dir_.Write("second.log", SecondLog());
+        first_ = dir_.Put("first.log", FirstLog());
+        second_ = dir_.Put("second.log", SecondLog());
     }
 
     // Runs search with the options, then the two logs.
@@ -42,7 +42,7 @@ protected:
         return RunCli(options);
     }
 
-    TempDir dir_;
+    testutils::TempFolder dir_;
     std::string first_, second_;
 };
 
@@ -112,7 +112,7 @@ TEST_F(CliSearch, SamePathTextTwiceIsRefusedOnce)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 
     // Another spelling of the same path is another log.
-    const std::string other = dir_.Path() + "/./first.log";
+    const std::string other = dir_.Path().string() + "/./first.log";
     const CliResult twice = RunCli({"search", "--new", "durian", first_, other});
     EXPECT_EQ(twice.exitCode, 0);
     EXPECT_EQ(twice.out, "Durian\nDurian\n2 Group HIT\n");
@@ -121,9 +121,9 @@ TEST_F(CliSearch, SamePathTextTwiceIsRefusedOnce)
 
 TEST_F(CliSearch, RefusedFilesAreReportedAndLeftOut)
 {
-    const std::string plain = dir_.Write("plain.txt", "no log here\n");
-    const std::string missing = dir_.Path() + "/missing.log";
-    const std::string empty = dir_.Write("empty.log", ".\nFrom:x\n.\n");
+    const std::string plain = dir_.Put("plain.txt", "no log here\n");
+    const std::string missing = dir_.Path().string() + "/missing.log";
+    const std::string empty = dir_.Put("empty.log", ".\nFrom:x\n.\n");
     const CliResult r = RunCli({"search", "--new", "apple", plain, first_, missing, empty, second_});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Apple pie\n\tRe: Apple pie\nDurian\nFig\n3 Group HIT\n");
@@ -143,8 +143,8 @@ TEST_F(CliSearch, ResultListsFilesInOpeningOrder)
 
 TEST_F(CliSearch, FileNamesAfterDoubleDashMayBeginWithDashes)
 {
-    dir_.Write("--or", SecondLog());
-    const CliResult r = RunCli({"search", "--new=fig", "--", "--or"}, dir_.Path());
+    dir_.Put("--or", SecondLog());
+    const CliResult r = RunCli({"search", "--new=fig", "--", "--or"}, dir_.Path().string());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Fig\n1 Group HIT\n");
 }

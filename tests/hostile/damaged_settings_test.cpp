@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/IniFile.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string Garbage(std::size_t size, unsigned seed)
 
 TEST(DamagedSettings, BinaryGarbageAroundTheSettings)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string g1 = Garbage(64 * 1024, 1), g2 = Garbage(16 * 1024, 2);
     const std::string path = dir.Put("Tavix.ini", g1 + "\n" + kFonts + g2);
     platform::IniFile ini(path);
@@ -69,14 +69,14 @@ TEST(DamagedSettings, BinaryGarbageAroundTheSettings)
     ExpectFontsKept(ini);
     ExpectProgramWritesRead(ini);
     // The garbage is the user's too: kept byte for byte.
-    const std::string after = FileBytes(path);
+    const std::string after = testutils::FileBytes(path);
     EXPECT_NE(after.find(g1), std::string::npos);
     EXPECT_NE(after.find(g2), std::string::npos);
 }
 
 TEST(DamagedSettings, NothingButGarbage)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string g = Garbage(256 * 1024, 3) + std::string("\0\0\r\r\n\x1a", 6);
     const std::string path = dir.Put("Tavix.ini", g);
     platform::IniFile ini(path);
@@ -84,12 +84,12 @@ TEST(DamagedSettings, NothingButGarbage)
     EXPECT_EQ(ini.ReadString("FileFont", "Name", "default"), "default");
     WriteAsTheProgramDoes(ini);
     ExpectProgramWritesRead(ini);
-    EXPECT_EQ(FileBytes(path).compare(0, g.size(), g), 0);
+    EXPECT_EQ(testutils::FileBytes(path).compare(0, g.size(), g), 0);
 }
 
 TEST(DamagedSettings, SectionListedTwice)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string path = dir.Put("Tavix.ini",
         "[WindowSate]\nTavixTop=5\n[ThredFont]\nName=Courier\nSize=12\nColor=clRed\nStyle=Bold Italic\n"
         "[FileNames]\nFileName0=/old/first.log\n[WindowSate]\nTavixTop=77\nfrmFileTop=3\n"
@@ -103,7 +103,7 @@ TEST(DamagedSettings, SectionListedTwice)
     ExpectFontsKept(ini);
     ExpectProgramWritesRead(ini);
     // The later copies are left as they were.
-    const std::string after = FileBytes(path);
+    const std::string after = testutils::FileBytes(path);
     EXPECT_NE(after.find("[WindowSate]\nTavixTop=77\nfrmFileTop=3\n"), std::string::npos) << after;
     EXPECT_NE(after.find("[ThredFont]\nName=Second\n"), std::string::npos) << after;
     EXPECT_NE(after.find("FileName0=/old/second.log\n"), std::string::npos) << after;
@@ -111,7 +111,7 @@ TEST(DamagedSettings, SectionListedTwice)
 
 TEST(DamagedSettings, KeysWithoutEqualsSign)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string path = dir.Put("Tavix.ini",
         "[ThredFont]\r\nName\r\nName=Courier\r\nSize 14\r\nSize=12\r\nColor=clRed\r\njust words\r\n"
         "Style=Bold Italic\r\n=no name\r\n[ViewerFont]\r\nName=Mincho\r\nSize=9\r\n[FileNames]\r\nFileName0\r\n");
@@ -122,7 +122,7 @@ TEST(DamagedSettings, KeysWithoutEqualsSign)
     WriteAsTheProgramDoes(ini);
     ExpectFontsKept(ini);
     ExpectProgramWritesRead(ini);
-    const std::string after = FileBytes(path);
+    const std::string after = testutils::FileBytes(path);
     EXPECT_NE(after.find("Name\r\nName=Courier\r\nSize 14\r\n"), std::string::npos) << after;
     EXPECT_NE(after.find("just words\r\n"), std::string::npos);
     EXPECT_EQ(after.find("\n\n"), std::string::npos);  // new lines take the file's CR LF

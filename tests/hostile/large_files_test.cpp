@@ -9,8 +9,8 @@
 #include "readers/LogType.h"
 #include "readers/becky.h"
 #include "readers/note.h"
-#include "tests/hostile/CliProcess.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/Utils/CliRunner.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr std::size_t kLine = 100u << 20;
 
 TEST(LargeFiles, OneLineOfHundredMegabytesWithoutLineFeed)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string line(kLine, 'x');
     // Marker bytes inside the line never make a pair: they stand inside
     // pieces, not at the start of a line.
@@ -35,12 +35,12 @@ TEST(LargeFiles, OneLineOfHundredMegabytesWithoutLineFeed)
     note n;
     ASSERT_TRUE(n.Read(path));
     EXPECT_TRUE(n.Mails.empty());
-    EXPECT_EQ(RunCli({"tree", path}).exitCode, 3);
+    EXPECT_EQ(testutils::RunCli({"tree", path}).exitCode, 3);
 }
 
 TEST(LargeFiles, MailWhoseBodyIsOneLineOfHundredMegabytes)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text = "From: a\nDate: Mon, 03 Feb 2003 10:00:00 +0900\nMessage-Id: <big@x>\nSubject: big\n\n";
     text.append(kLine, 'y');
     text += "\n.\nFrom: b\nDate: Mon, 03 Feb 2003 11:00:00 +0900\nMessage-Id: <small@x>\nIn-Reply-To: <big@x>\n\nz\n.\n";
@@ -58,14 +58,14 @@ TEST(LargeFiles, MailWhoseBodyIsOneLineOfHundredMegabytes)
     EXPECT_EQ(log.Mails.back().Depth, 1);
     char word[] = "YYYY";
     EXPECT_EQ(log.Serch(word, SerchNew), 1);
-    const CliResult r = RunCli({"search", "--new", "zz", path});
+    const testutils::CliResult r = testutils::RunCli({"search", "--new", "zz", path});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "0 Group HIT\n");
 }
 
 TEST(LargeFiles, SettingsFileOfFiftyMegabytes)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text = "[ThredFont]\nName=Courier\nSize=12\n[FileNames]\n";
     for (int i = 0; text.size() < (50u << 20); ++i)
         text += "FileName" + std::to_string(i) + "=/very/long/path/to/some/log/file/number/" + std::to_string(i) +
@@ -84,7 +84,7 @@ TEST(LargeFiles, SettingsFileOfFiftyMegabytes)
     EXPECT_EQ(ini.ReadString("ViewerFont", "Name", "-"), "Mincho");
     EXPECT_EQ(ini.ReadSection("FileNames").size(), 1u);
     EXPECT_EQ(ini.ReadInteger("WindowSate", "TavixTop", 0), 3);
-    EXPECT_NE(FileBytes(path).find(std::string(2u << 20, 'L')), std::string::npos);
+    EXPECT_NE(testutils::FileBytes(path).find(std::string(2u << 20, 'L')), std::string::npos);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "readers/LogType.h"
 #include "readers/becky.h"
 #include "readers/note.h"
-#include "tests/hostile/CliProcess.h"
-#include "tests/hostile/MessageRecorder.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/Utils/CliRunner.h"
+#include "tests/Utils/MessageRecorder.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void PutMarkerMail(mailcut& log)
 
 TEST(OddFiles, NonFilesAreNoLogAndCannotBeRead)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string folder = dir.File("folder.log");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     const std::string fifo = dir.File("fifo.log");
@@ -48,7 +48,7 @@ TEST(OddFiles, NonFilesAreNoLogAndCannotBeRead)
 
     for (const std::string& path : {folder, fifo, missing}) {
         SCOPED_TRACE(path);
-        MessageRecorder messages;
+        testutils::MessageRecorder messages;
         EXPECT_EQ(serch_log_type(path.c_str()), no_log_type);
         for (int type : {becky_log_type, note_log_type}) {
             std::unique_ptr<mailcut> log = MakeReader(type);
@@ -59,11 +59,11 @@ TEST(OddFiles, NonFilesAreNoLogAndCannotBeRead)
             EXPECT_TRUE(log->Hits.empty());
         }
         EXPECT_TRUE(messages.Texts().empty());
-        const CliResult type = RunCli({"type", path});
+        const testutils::CliResult type = testutils::RunCli({"type", path});
         EXPECT_EQ(type.exitCode, 0);
         EXPECT_EQ(type.out, "-1\n");
         for (const char* command : {"tree", "mails"}) {
-            const CliResult r = RunCli({command, path});
+            const testutils::CliResult r = testutils::RunCli({command, path});
             EXPECT_EQ(r.exitCode, 1) << command;  // cannot be read
             EXPECT_EQ(r.out, "");
         }
@@ -72,7 +72,7 @@ TEST(OddFiles, NonFilesAreNoLogAndCannotBeRead)
 
 TEST(OddFiles, FileRemovedBetweenDetectionAndReading)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     for (int type : {becky_log_type, note_log_type}) {
         const std::string text = type == becky_log_type
             ? std::string("From: a\nDate: Mon, 03 Feb 2003 10:00:00 +0900\nMessage-Id: <a@x>\n\nbody\n.\n"
@@ -84,7 +84,7 @@ TEST(OddFiles, FileRemovedBetweenDetectionAndReading)
         PutMarkerMail(*log);
         ASSERT_EQ(std::remove(path.c_str()), 0);
 
-        MessageRecorder messages;
+        testutils::MessageRecorder messages;
         EXPECT_FALSE(log->Read(path));
         ASSERT_EQ(log->Mails.size(), 1u);
         EXPECT_EQ(log->Mails.front().Subject, "already here");
@@ -99,9 +99,9 @@ TEST(OddFiles, FileRemovedBetweenDetectionAndReading)
 
 TEST(OddFiles, EmptyFileIsNoLogAndHoldsNoMails)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string path = dir.Put("empty.log", "");
-    MessageRecorder messages;
+    testutils::MessageRecorder messages;
     EXPECT_EQ(serch_log_type(path.c_str()), no_log_type);
     for (int type : {becky_log_type, note_log_type}) {
         std::unique_ptr<mailcut> log = MakeReader(type);
@@ -109,16 +109,16 @@ TEST(OddFiles, EmptyFileIsNoLogAndHoldsNoMails)
         EXPECT_TRUE(log->Mails.empty());
     }
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_EQ(RunCli({"mails", path}).exitCode, 3);  // neither format
+    EXPECT_EQ(testutils::RunCli({"mails", path}).exitCode, 3);  // neither format
 }
 
 TEST(OddFiles, LogWithoutMailsSaysThereIsNoData)
 {
     // Recognised (a "." line and a "From" line) but no complete mail.
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string path = dir.Put("nomails.log", ".\nFrom: x\n");
     ASSERT_EQ(serch_log_type(path.c_str()), becky_log_type);
-    const CliResult r = RunCli({"mails", path});
+    const testutils::CliResult r = testutils::RunCli({"mails", path});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("データがありません"), std::string::npos) << r.err;
@@ -128,7 +128,7 @@ TEST(OddFiles, LogWithoutMailsSaysThereIsNoData)
 // that both readers, threading and the searches see them.
 TEST(OddFiles, RandomBytes)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::mt19937 rng(20240601);
     std::string noise(1 << 20, '\0');
     for (char& c : noise)
@@ -149,7 +149,7 @@ TEST(OddFiles, RandomBytes)
         if (!prefix.empty()) {
             EXPECT_EQ(type, prefix[0] == '.' ? becky_log_type : note_log_type);
         }
-        MessageRecorder messages;  // "これはだめ" may come; it must not stop anything
+        testutils::MessageRecorder messages;  // "これはだめ" may come; it must not stop anything
         for (int reader : {becky_log_type, note_log_type}) {
             std::unique_ptr<mailcut> log = MakeReader(reader);
             ASSERT_TRUE(log->Read(path));
@@ -172,7 +172,7 @@ TEST(OddFiles, RandomBytes)
             const int hits = log->Serch(word, SerchAnd);
             EXPECT_LE(hits, static_cast<int>(threads.size()));
         }
-        const CliResult r = RunCli({"tree", path});
+        const testutils::CliResult r = testutils::RunCli({"tree", path});
         EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.exitCode << r.err;
     }
 }

@@ -13,8 +13,8 @@
 #include "readers/LogType.h"
 #include "readers/becky.h"
 #include "readers/note.h"
-#include "tests/hostile/CliProcess.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/Utils/CliRunner.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct FileStamp {
         FileStamp s;
         struct stat st;
         EXPECT_EQ(::stat(path.c_str(), &st), 0);
-        s.bytes = FileBytes(path);
+        s.bytes = testutils::FileBytes(path);
         s.modified = st.st_mtim;
         s.changed = st.st_ctim;
         s.mode = st.st_mode;
@@ -53,14 +53,14 @@ std::set<std::string> Names(const std::filesystem::path& dir)
 
 TEST(ReadOnly, LogsAreNeverWritten)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     const std::string examples = TAVIX_EXAMPLES_DIR;
     const std::string logs[] = {
-        dir.Put("becky.log", FileBytes(examples + "/becky-sample1.log")),
-        dir.Put("notes.txt", FileBytes(examples + "/notes-sample.txt")),
+        dir.Put("becky.log", testutils::FileBytes(examples + "/becky-sample1.log")),
+        dir.Put("notes.txt", testutils::FileBytes(examples + "/notes-sample.txt")),
         // A log whose last mail has no terminator, and one with byte 26.
-        dir.Put("unfinished.log", FileBytes(examples + "/becky-sample2.log") + "From: x\nDate: 1\n"),
-        dir.Put("ctrlz.log", FileBytes(examples + "/becky-sample2.log") + "\x1a" "tail"),
+        dir.Put("unfinished.log", testutils::FileBytes(examples + "/becky-sample2.log") + "From: x\nDate: 1\n"),
+        dir.Put("ctrlz.log", testutils::FileBytes(examples + "/becky-sample2.log") + "\x1a" "tail"),
     };
     // An old modification time, so that any write would show.
     for (const std::string& path : logs) {
@@ -92,13 +92,13 @@ TEST(ReadOnly, LogsAreNeverWritten)
         log.reset();
     }
     for (const std::string& path : logs) {
-        EXPECT_EQ(RunCli({"type", path}).exitCode, 0);
-        EXPECT_EQ(RunCli({"tree", path}).exitCode, 0);
-        EXPECT_EQ(RunCli({"mails", path}).exitCode, 0);
+        EXPECT_EQ(testutils::RunCli({"type", path}).exitCode, 0);
+        EXPECT_EQ(testutils::RunCli({"tree", path}).exitCode, 0);
+        EXPECT_EQ(testutils::RunCli({"mails", path}).exitCode, 0);
     }
     std::vector<std::string> search = {"search", "--new", "Re", "--and", "example", "--or", "x", "--"};
     search.insert(search.end(), std::begin(logs), std::end(logs));
-    EXPECT_EQ(RunCli(search).exitCode, 0);
+    EXPECT_EQ(testutils::RunCli(search).exitCode, 0);
 
     for (std::size_t i = 0; i < std::size(logs); ++i)
         EXPECT_TRUE(FileStamp::Of(logs[i]) == before[i]) << logs[i];

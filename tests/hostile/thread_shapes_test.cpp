@@ -13,11 +13,17 @@
 
 #include "model/TreeShape.h"
 #include "readers/becky.h"
-#include "tests/hostile/BeckyLogText.h"
-#include "tests/hostile/CliProcess.h"
-#include "tests/hostile/ScratchFolder.h"
+#include "tests/Utils/BeckyLogText.h"
+#include "tests/Utils/CliRunner.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
+
+// These logs write a blank after "Subject:".
+std::string BeckyMail(long number, const std::string& id, const std::string& inReplyTo)
+{
+    return testutils::BeckyMail(number, id, inReplyTo, " mail");
+}
 
 struct CliMail {
     int depth = 0;
@@ -28,7 +34,7 @@ struct CliMail {
 // The first columns of tavix-cli mails: Depth, ThreadNo, Date, MessageId.
 std::vector<CliMail> CliMails(const std::string& path)
 {
-    const CliResult r = RunCli({"mails", path});
+    const testutils::CliResult r = testutils::RunCli({"mails", path});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::vector<CliMail> mails;
     std::istringstream lines(r.out);
@@ -56,7 +62,7 @@ std::vector<std::int32_t> Depths(const mailcut& log)
 TEST(ThreadShapes, TwoHundredThousandRepliesToOneAbsentMail)
 {
     constexpr int kMails = 200000;
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text;
     text.reserve(std::size_t(kMails) * 120);
     for (int i = 0; i < kMails; ++i)
@@ -88,7 +94,7 @@ TEST(ThreadShapes, TwoHundredThousandRepliesToOneAbsentMail)
 TEST(ThreadShapes, ChainTenThousandLevelsDeep)
 {
     constexpr int kMails = 10000;
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text;
     for (int i = 0; i < kMails; ++i)
         text += BeckyMail(i, "c" + std::to_string(i) + "@x", i == 0 ? "" : "c" + std::to_string(i - 1) + "@x");
@@ -130,7 +136,7 @@ TEST(ThreadShapes, ChainDatedBackwardsComesOutAsTheChain)
     // forward search, the shape that moves mails past each other (the walk
     // carries the whole chain forward past every new mail).
     constexpr int kMails = 20000;
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text;
     for (int i = 0; i < kMails; ++i)
         text += BeckyMail(i, "b" + std::to_string(i) + "@x", i + 1 < kMails ? "b" + std::to_string(i + 1) + "@x" : "");
@@ -154,7 +160,7 @@ TEST(ThreadShapes, ChainDatedBackwardsComesOutAsTheChain)
 // mail answering itself, mixed with ordinary replies.
 TEST(ThreadShapes, IdCyclesEndWithEveryMailOnce)
 {
-    ScratchFolder dir;
+    testutils::TempFolder dir("tavix-hostile");
     std::string text;
     long n = 0;
     text += BeckyMail(n++, "p1@x", "p2@x");
@@ -197,7 +203,7 @@ TEST(ThreadShapes, IdCyclesEndWithEveryMailOnce)
         ASSERT_EQ(c.depth, it->Depth);
         ++it;
     }
-    const CliResult tree = RunCli({"tree", path});
+    const testutils::CliResult tree = testutils::RunCli({"tree", path});
     EXPECT_EQ(tree.exitCode, 0);
 }
 

@@ -71,14 +71,14 @@ TEST_P(ThreadCycle, EndsWithOneThreadPerCycle)
 
     std::list<MailLoginfo> withRule = mails;
     ASSERT_TRUE(thread_oracle(withRule, true, 10000)) << c.name;
-    EXPECT_EQ(thread_test::tree_text(withRule), c.tree) << c.name;
+    EXPECT_EQ(testutils::TreeText(withRule, true), c.tree) << c.name;
 
     // Where the bare walk ends, the rule did not change its result.
     std::list<MailLoginfo> bare = mails;
     const bool bareEnded = thread_oracle(bare, false, 10000);
     EXPECT_EQ(bareEnded, c.bareWalkEnds) << c.name;
     if (bareEnded) {
-        EXPECT_EQ(thread_test::tree_text(bare), c.tree) << c.name;
+        EXPECT_EQ(testutils::TreeText(bare, true), c.tree) << c.name;
     }
 }
 
@@ -113,5 +113,5 @@ TEST(ThreadCycle, LongCycleEndsAsOneThread)
 
     std::list<MailLoginfo> withRule = mails;
     ASSERT_TRUE(thread_oracle(withRule, true));
-    EXPECT_EQ(thread_test::tree_text(log.Mails), thread_test::tree_text(withRule));
+    EXPECT_EQ(testutils::TreeText(log.Mails, true), testutils::TreeText(withRule, true));
 }

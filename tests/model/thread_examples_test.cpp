@@ -21,7 +21,7 @@ std::string oracle_text(const std::list<MailLoginfo>& mails, bool cycleRule)
 {
     std::list<MailLoginfo> copy = mails;
     EXPECT_TRUE(thread_oracle(copy, cycleRule, 100000));
-    return thread_test::tree_text(copy);
+    return testutils::TreeText(copy, true);
 }
 
 const std::vector<Case>& cases()
@@ -170,5 +170,5 @@ TEST(NumberThreads, MailsBeforeFirstRootGetZero)
     (it++)->Depth = 1;
     it->Depth = 0;
     EXPECT_TRUE(log.NumberThreads());
-    EXPECT_EQ(thread_test::tree_text(log.Mails), "\ta #0\nb #1\n\tc #1\nd #2\n");
+    EXPECT_EQ(testutils::TreeText(log.Mails, true), "\ta #0\nb #1\n\tc #1\nd #2\n");
 }

@@ -36,7 +36,7 @@ TEST(ThreadLarge, ManyRepliesToOneMailMatchThePlainWalk)
     }
     std::list<MailLoginfo> plain = mails;
     ASSERT_TRUE(thread_oracle(plain, false));
-    EXPECT_EQ(thread_test::make_thread_text(mails), thread_test::tree_text(plain));
+    EXPECT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(plain, true));
 }
 
 TEST(ThreadLarge, ChainTenThousandDeepInDateOrder)

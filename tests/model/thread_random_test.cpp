@@ -97,7 +97,7 @@ std::string oracle_text(std::list<MailLoginfo> mails, bool cycleRule, bool* ende
     const bool done = thread_oracle(mails, cycleRule, 200000);
     if (ended)
         *ended = done;
-    return thread_test::tree_text(mails);
+    return testutils::TreeText(mails, true);
 }
 
 // Every subject once, the first mail a root, and no Depth more than one

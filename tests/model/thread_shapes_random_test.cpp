@@ -139,7 +139,7 @@ void expect_same_as_walk(const std::list<MailLoginfo>& mails, const std::string&
 {
     std::list<MailLoginfo> walked = mails;
     ASSERT_TRUE(thread_oracle(walked, true, 1000000)) << what;
-    ASSERT_EQ(thread_test::make_thread_text(mails), thread_test::tree_text(walked)) << what;
+    ASSERT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(walked, true)) << what;
 }
 
 }  // namespace

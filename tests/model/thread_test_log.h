@@ -1,10 +1,12 @@
 #pragma once
 // Small helpers for the thread-building tests: a log that holds given mails,
-// a compact way to write a mail, and the tree text of a threaded list.
+// a compact way to write a mail, and the tree text of a threaded copy (one line
+// per mail, as testutils::TreeText writes it with thread numbers).
 #include <list>
 #include <string>
 
 #include "model/mailcut.h"
+#include "tests/Utils/TreeText.h"
 
 namespace thread_test {
 
@@ -33,25 +35,13 @@ inline MailLoginfo mail(std::string subject, std::string date, std::string id,
     return m;
 }
 
-// One line per mail: a tab per Depth, the subject, " #" and the ThreadNo.
-inline std::string tree_text(const std::list<MailLoginfo>& mails)
-{
-    std::string text;
-    for (const MailLoginfo& m : mails) {
-        text.append(static_cast<std::size_t>(m.Depth < 0 ? 0 : m.Depth), '\t');
-        text += m.Subject;
-        text += " #" + std::to_string(m.ThreadNo) + "\n";
-    }
-    return text;
-}
-
 // Threads a copy of the mails with MakeThread and returns the tree text.
 inline std::string make_thread_text(const std::list<MailLoginfo>& mails)
 {
     Log log;
     log.Mails = mails;
     log.MakeThread();
-    return tree_text(log.Mails);
+    return testutils::TreeText(log.Mails, true);
 }
 
 }  // namespace thread_test

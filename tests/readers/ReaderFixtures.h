@@ -1,35 +1,13 @@
 #pragma once
-// Small helpers for reader tests: byte strings written to temp files, and a
-// recorder for the messages the readers show.
-#include <filesystem>
-#include <fstream>
+// Small helpers for reader tests (temporary files and the message recorder
+// are in tests/Utils).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/Message.h"
+#include "tests/Utils/MessageRecorder.h"
+#include "tests/Utils/TempFile.h"
 #include "tests/common/TestSystem.h"
-
-// A temp file holding the given bytes, removed when the object goes.
-class TempFile {
-public:
-    explicit TempFile(const std::string& bytes)
-    {
-        static int counter = 0;
-        path_ = test_system::CorePath(std::filesystem::temp_directory_path() /
-                                      ("tavix_rd_" + std::to_string(test_system::ProcessId()) + "_" +
-                                       std::to_string(counter++)));
-        std::ofstream(test_system::FsPath(path_), std::ios::binary) << bytes;
-    }
-    ~TempFile() { std::filesystem::remove(test_system::FsPath(path_)); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A reader that lives for the whole test run, for helpers that hand out
 // copies of its records: the records' texts live in the reader's arena.
@@ -40,23 +18,6 @@ Reader& KeptReader()
     readers.push_back(std::make_unique<Reader>());
     return *readers.back();
 }
-
-// Records every message shown while it lives.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        previous_ = platform::SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
-    }
-    ~MessageRecorder() { platform::SetMessageHandler(previous_); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    std::vector<std::string> messages;
-
-private:
-    platform::MessageHandler previous_;
-};
 
 // LF line ends turned into CR LF.
 inline std::string ToCrLf(const std::string& s)

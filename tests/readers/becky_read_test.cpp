@@ -15,9 +15,9 @@ using namespace std::string_literals;
 
 std::vector<MailLoginfo> ReadBytes(const std::string& bytes)
 {
-    TempFile f(bytes);
+    testutils::TempFile f(bytes);
     becky& reader = KeptReader<becky>();
-    EXPECT_TRUE(reader.Read(f.path()));
+    EXPECT_TRUE(reader.Read(f.Path()));
     return {reader.Mails.begin(), reader.Mails.end()};
 }
 
@@ -160,7 +160,7 @@ TEST(BeckyRead, ExtractId)
         {"Message-Id: a>b<c>\n", "Message-Id:", "c"},
     };
     becky reader;
-    MessageRecorder rec;
+    testutils::MessageRecorder rec;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(reader.ExtractId(c.line, c.name), c.want);
@@ -187,7 +187,7 @@ TEST(BeckyRead, BrokenIdShowsTheMessageOncePerLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MessageRecorder rec;
+        testutils::MessageRecorder rec;
         const auto mails = ReadBytes(c.bytes);
         EXPECT_EQ(rec.messages, V(c.messages, "これはだめ"));
         ASSERT_EQ(mails.size(), 1u);  // the mail is stored all the same
@@ -296,7 +296,7 @@ TEST(BeckyRead, NulBytesEndTheLinesText)
     EXPECT_EQ(mails[0].Body, "X-Shown: z\nxynext\n");
 
     // A NUL hides the closing bracket: the id is broken.
-    MessageRecorder rec;
+    testutils::MessageRecorder rec;
     const auto broken = ReadBytes("Date: 1 Jan 1999 0:00\nMessage-Id: <a\0>\n.\n"s);
     EXPECT_EQ(rec.messages, V{"これはだめ"});
     ASSERT_EQ(broken.size(), 1u);
@@ -305,24 +305,24 @@ TEST(BeckyRead, NulBytesEndTheLinesText)
 
 TEST(BeckyRead, SecondReadAppends)
 {
-    TempFile one(Mail("a") + Mail("b"));
-    TempFile two(Mail("c"));
+    testutils::TempFile one(Mail("a") + Mail("b"));
+    testutils::TempFile two(Mail("c"));
     becky reader;
-    ASSERT_TRUE(reader.Read(one.path()));
-    ASSERT_TRUE(reader.Read(two.path()));
-    ASSERT_TRUE(reader.Read(one.path()));
+    ASSERT_TRUE(reader.Read(one.Path()));
+    ASSERT_TRUE(reader.Read(two.Path()));
+    ASSERT_TRUE(reader.Read(one.Path()));
     EXPECT_EQ(Ids({reader.Mails.begin(), reader.Mails.end()}), (V{"a", "b", "c", "a", "b"}));
 }
 
 TEST(BeckyRead, UnfinishedMailDoesNotLeakIntoTheNextFile)
 {
     // The first file ends inside a mail that has everything but its terminator.
-    TempFile one(Mail("a") + "Subject: leaked\nDate: 1 Jan 1999 0:00\nMessage-Id: <unfinished>\n\nbody\n");
+    testutils::TempFile one(Mail("a") + "Subject: leaked\nDate: 1 Jan 1999 0:00\nMessage-Id: <unfinished>\n\nbody\n");
     // The second file's first mail has no Message-Id and no Subject.
-    TempFile two("Date: 1 Jan 2000 0:00\n\nbody two\n.\nDate: 1 Jan 2000 0:00\nMessage-Id: <c>\n\nc\n.\n");
+    testutils::TempFile two("Date: 1 Jan 2000 0:00\n\nbody two\n.\nDate: 1 Jan 2000 0:00\nMessage-Id: <c>\n\nc\n.\n");
     becky reader;
-    ASSERT_TRUE(reader.Read(one.path()));
-    ASSERT_TRUE(reader.Read(two.path()));
+    ASSERT_TRUE(reader.Read(one.Path()));
+    ASSERT_TRUE(reader.Read(two.Path()));
     const std::vector<MailLoginfo> mails(reader.Mails.begin(), reader.Mails.end());
     EXPECT_EQ(Ids(mails), (V{"a", "c"}));
     EXPECT_EQ(mails[1].Subject, "");
@@ -331,10 +331,10 @@ TEST(BeckyRead, UnfinishedMailDoesNotLeakIntoTheNextFile)
 
 TEST(BeckyRead, FileThatCannotBeOpened)
 {
-    MessageRecorder rec;
-    TempFile one(Mail("a"));
+    testutils::MessageRecorder rec;
+    testutils::TempFile one(Mail("a"));
     becky reader;
-    ASSERT_TRUE(reader.Read(one.path()));
+    ASSERT_TRUE(reader.Read(one.Path()));
     const std::size_t fds = OpenDescriptors();
     EXPECT_FALSE(reader.Read("/nonexistent/tavix/log.txt"));
     EXPECT_FALSE(reader.Read(test_system::TempFolder()));
@@ -346,9 +346,9 @@ TEST(BeckyRead, FileThatCannotBeOpened)
 
 TEST(BeckyRead, EmptyFileReadsNoMail)
 {
-    TempFile f("");
+    testutils::TempFile f("");
     becky reader;
-    EXPECT_TRUE(reader.Read(f.path()));
+    EXPECT_TRUE(reader.Read(f.Path()));
     EXPECT_TRUE(reader.Mails.empty());
     EXPECT_TRUE(reader.Hits.empty());
 }
@@ -371,7 +371,7 @@ TEST(BeckyRead, TablesAndDeletionThroughTheBase)
 {
     static_assert(std::has_virtual_destructor_v<mailcut>);
     static_assert(std::is_base_of_v<mailcut, becky>);
-    TempFile f(Mail("a") + Mail("b"));
+    testutils::TempFile f(Mail("a") + Mail("b"));
     std::unique_ptr<mailcut> log = std::make_unique<becky>();
     const becky& b = static_cast<const becky&>(*log);
     EXPECT_EQ(b.TakenHeaders, (V{"Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"}));
@@ -382,7 +382,7 @@ TEST(BeckyRead, TablesAndDeletionThroughTheBase)
     EXPECT_EQ(b.IgnoredHeaders.front(), "$Revisions:");
     EXPECT_EQ(b.IgnoredHeaders.back(), "Reply-To:");
     EXPECT_EQ(log->StartMarker, "START FILE READ TAVIX");
-    ASSERT_TRUE(log->Read(f.path()));
+    ASSERT_TRUE(log->Read(f.Path()));
     EXPECT_EQ(log->Mails.size(), 2u);
     log.reset();  // the sanitizer pass checks that nothing leaks
 }

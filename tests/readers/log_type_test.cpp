@@ -12,8 +12,8 @@ using namespace std::string_literals;
 
 int Detect(const std::string& bytes)
 {
-    TempFile f(bytes);
-    return serch_log_type(f.path().c_str());
+    testutils::TempFile f(bytes);
+    return serch_log_type(f.Path().c_str());
 }
 
 }  // namespace

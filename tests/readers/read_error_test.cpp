@@ -82,16 +82,16 @@ Snapshot Take(const mailcut& log)
 
 TEST(ReadError, ReadFailsAndKeepsNothingOfThatRead)
 {
-    const TempFile beckyFile(BeckyLog(20000));
-    const TempFile notesFile(NotesExport(32000));
-    const TempFile small(BeckyLog(3));
+    const testutils::TempFile beckyFile(BeckyLog(20000));
+    const testutils::TempFile notesFile(NotesExport(32000));
+    const testutils::TempFile small(BeckyLog(3));
     const struct {
         const char* kind;
-        const TempFile& file;
+        const testutils::TempFile& file;
         std::size_t mails;
     } logs[] = {{"becky", beckyFile, 20000}, {"note", notesFile, 32000}};
     for (const auto& l : logs) {
-        const std::uint64_t size = std::filesystem::file_size(l.file.path());
+        const std::uint64_t size = std::filesystem::file_size(l.file.Path());
         ASSERT_GT(size, std::uint64_t(4) << 20) << l.kind;
         for (const std::uint64_t after : {std::uint64_t(0), std::uint64_t(100), std::uint64_t(1) << 20,
                                           std::uint64_t(4) << 20, size - 1, size}) {
@@ -103,14 +103,14 @@ TEST(ReadError, ReadFailsAndKeepsNothingOfThatRead)
                 log = std::make_unique<note>();
             // Mails of an earlier Read stay as they were, where they were.
             if (std::string(l.kind) == "becky") {
-                ASSERT_TRUE(log->Read(small.path()));
+                ASSERT_TRUE(log->Read(small.Path()));
                 ASSERT_EQ(log->Mails.size(), 3u);
             }
             const Snapshot before = Take(*log);
             const std::size_t reserved = log->Texts.BytesReserved();
             {
-                InjectedReadFailure failure(l.file.path(), after);
-                EXPECT_FALSE(log->Read(l.file.path()));
+                InjectedReadFailure failure(l.file.Path(), after);
+                EXPECT_FALSE(log->Read(l.file.Path()));
             }
             EXPECT_EQ(log->ReadError(), kIoError);
             const Snapshot afterwards = Take(*log);
@@ -118,7 +118,7 @@ TEST(ReadError, ReadFailsAndKeepsNothingOfThatRead)
             EXPECT_EQ(afterwards.bodies, before.bodies);
             EXPECT_EQ(log->Texts.BytesReserved(), reserved);
             // The same object reads the whole file once the disk is well.
-            ASSERT_TRUE(log->Read(l.file.path()));
+            ASSERT_TRUE(log->Read(l.file.Path()));
             EXPECT_EQ(log->ReadError(), "");
             EXPECT_EQ(log->Mails.size(), before.at.size() + l.mails);
         }
@@ -137,22 +137,22 @@ TEST(ReadError, OpenFailureTellsTheSystemsText)
 
 TEST(ReadError, DetectionTellsAFailedReadFromAFileOfNeitherFormat)
 {
-    const TempFile beckyFile(BeckyLog(2000));
-    const TempFile plain(std::string(300000, 'x'));
+    const testutils::TempFile beckyFile(BeckyLog(2000));
+    const testutils::TempFile plain(std::string(300000, 'x'));
     std::string error;
     {
         // Detection stops at the first mail: a failure further on is not seen.
-        InjectedReadFailure failure(beckyFile.path(), 100000);
-        EXPECT_EQ(serch_log_type(beckyFile.path().c_str(), error), becky_log_type);
+        InjectedReadFailure failure(beckyFile.Path(), 100000);
+        EXPECT_EQ(serch_log_type(beckyFile.Path().c_str(), error), becky_log_type);
         EXPECT_EQ(error, "");
     }
     for (const std::uint64_t after : {std::uint64_t(0), std::uint64_t(200000)}) {
-        InjectedReadFailure failure(plain.path(), after);
-        EXPECT_EQ(serch_log_type(plain.path().c_str(), error), no_log_type);
+        InjectedReadFailure failure(plain.Path(), after);
+        EXPECT_EQ(serch_log_type(plain.Path().c_str(), error), no_log_type);
         EXPECT_EQ(error, kIoError) << after;
-        EXPECT_EQ(serch_log_type(plain.path().c_str()), no_log_type);
+        EXPECT_EQ(serch_log_type(plain.Path().c_str()), no_log_type);
     }
-    EXPECT_EQ(serch_log_type(plain.path().c_str(), error), no_log_type);
+    EXPECT_EQ(serch_log_type(plain.Path().c_str(), error), no_log_type);
     EXPECT_EQ(error, "");
     EXPECT_EQ(serch_log_type("/nonexistent-folder/none.log", error), no_log_type);
     EXPECT_EQ(error, SystemText(ENOENT, 3));

@@ -10,7 +10,7 @@
 #include "platform/core/Message.h"
 #include "settings/CWindowState.h"
 #include "settings/OpenFileList.h"
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using namespace settings;
 
@@ -38,8 +38,8 @@ void CloseMainWindow(CloseSteps& steps, CloseRun& run, const std::string& iniFil
 
 TEST(CloseSteps, UnwritableSettingsShowTheErrorOnceAndTheCloseGoesOn)
 {
-    TempDir dir;
-    PutFile(dir.File("notafolder"), "x");
+    testutils::TempFolder dir;
+    testutils::PutFile(dir.File("notafolder"), "x");
     const std::string ini = dir.File("notafolder") + "/Tavix.ini";
     QMainWindow main;
     main.setObjectName("Tavix");
@@ -72,7 +72,7 @@ TEST(CloseSteps, ErrorGoesToTheMessageDisplayByDefault)
 
 TEST(CloseSteps, WritableSettingsCloseQuietly)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string ini = dir.File("Tavix.ini");
     QMainWindow main;
     main.setObjectName("Tavix");
@@ -83,8 +83,8 @@ TEST(CloseSteps, WritableSettingsCloseQuietly)
     EXPECT_TRUE(run.shown.empty());
     EXPECT_FALSE(steps.Failed());
     EXPECT_EQ(ReadFileNames(ini), (std::vector<std::string>{"/logs/a.log", "/logs/b.log"}));
-    EXPECT_EQ(GetFile(ini).rfind("[WindowSate]\nTavixTop=", 0), std::string::npos);  // list comes first
-    EXPECT_NE(GetFile(ini).find("[WindowSate]\nTavixTop="), std::string::npos);
+    EXPECT_EQ(testutils::FileBytes(ini).rfind("[WindowSate]\nTavixTop=", 0), std::string::npos);  // list comes first
+    EXPECT_NE(testutils::FileBytes(ini).find("[WindowSate]\nTavixTop="), std::string::npos);
 }
 
 }  // namespace

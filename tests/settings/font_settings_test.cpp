@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/IniFile.h"
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using namespace settings;
 
@@ -15,7 +15,7 @@ namespace {
 
 class FontSettingsTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    testutils::TempFolder dir;
     std::string ini = dir.File("Tavix.ini");
 
     // A font that differs from the default in every stored part.
@@ -30,7 +30,7 @@ protected:
     }
     FontSetting LoadedFrom(const std::string& section, const std::string& bytes, FontSetting start = Marked())
     {
-        PutFile(ini, bytes);
+        testutils::PutFile(ini, bytes);
         LoadFont(ini, section, start);
         return start;
     }
@@ -45,7 +45,7 @@ TEST_F(FontSettingsTest, BoldItalicRedTwelvePointRoundTrip)
     chosen.font.setItalic(true);
     chosen.color = clRed;
     SaveFont(ini, "ThredFont", chosen);
-    EXPECT_EQ(GetFile(ini), "[ThredFont]\nName=Some Face\nSize=12\nColor=clRed\nStyle=Bold Italic\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[ThredFont]\nName=Some Face\nSize=12\nColor=clRed\nStyle=Bold Italic\n");
 
     FontSetting back = FontSetting::Default();
     LoadFont(ini, "ThredFont", back);
@@ -162,20 +162,20 @@ TEST_F(FontSettingsTest, MissingFileOrSectionLeavesTheFontAsItWas)
 
 TEST_F(FontSettingsTest, SaveKeepsTheRestOfTheFile)
 {
-    PutFile(ini, "[FileNames]\r\nFileName0=/logs/a.log\r\n[FileFont]\r\nStyle=Bold\r\nName=Old\r\nExtra=keep\r\n");
+    testutils::PutFile(ini, "[FileNames]\r\nFileName0=/logs/a.log\r\n[FileFont]\r\nStyle=Bold\r\nName=Old\r\nExtra=keep\r\n");
     FontSetting f = FontSetting::Default();
     f.font.setFamily("New Face");
     f.font.setPointSize(9);
     f.color = 0x00ABCDEF;
     SaveFont(ini, "FileFont", f);
-    EXPECT_EQ(GetFile(ini),
+    EXPECT_EQ(testutils::FileBytes(ini),
               "[FileNames]\r\nFileName0=/logs/a.log\r\n[FileFont]\r\nStyle=\r\nName=New Face\r\n"
               "Extra=keep\r\nSize=9\r\nColor=$00ABCDEF\r\n");
 }
 
 TEST_F(FontSettingsTest, SetFontsGivesEachWidgetItsFont)
 {
-    PutFile(ini,
+    testutils::PutFile(ini,
             "[FileFont]\nName=File Face\nSize=11\nColor=clBlue\nStyle=Bold\n"
             "[ThredFont]\nName=Tree Face\nSize=12\nColor=clRed\nStyle=Bold Italic\n"
             "[ViewerFont]\nName=Text Face\nSize=13\nColor=$00008000\nStyle=Underline\n");
@@ -223,7 +223,7 @@ TEST_F(FontSettingsTest, WithoutSettingsFileSetFontsGivesTheDefaultFont)
 
 TEST_F(FontSettingsTest, FontCommandStoresTheChosenFontAndAppliesIt)
 {
-    PutFile(ini, "[ThredFont]\nName=Stored Face\nSize=15\nColor=clGreen\nStyle=Italic\n");
+    testutils::PutFile(ini, "[ThredFont]\nName=Stored Face\nSize=15\nColor=clGreen\nStyle=Italic\n");
     std::optional<FontSetting> offered;
     int applied = 0;
     auto dialog = [&](const FontSetting& initial) -> std::optional<FontSetting> {
@@ -242,7 +242,7 @@ TEST_F(FontSettingsTest, FontCommandStoresTheChosenFontAndAppliesIt)
     EXPECT_TRUE(offered->font.italic());
     EXPECT_EQ(offered->color, 0x008000u);
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(GetFile(ini), "[ThredFont]\nName=Chosen Face\nSize=12\nColor=clRed\nStyle=Bold Italic\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[ThredFont]\nName=Chosen Face\nSize=12\nColor=clRed\nStyle=Bold Italic\n");
 }
 
 TEST_F(FontSettingsTest, FontCommandTagsChooseTheSection)
@@ -268,17 +268,17 @@ TEST_F(FontSettingsTest, FontCommandTagsChooseTheSection)
 TEST_F(FontSettingsTest, CancellingTheDialogChangesNothing)
 {
     const std::string before = "[ViewerFont]\nName=Keep\n";
-    PutFile(ini, before);
+    testutils::PutFile(ini, before);
     int applied = 0;
     EXPECT_FALSE(RunFontCommand(ini, 2, [](const FontSetting&) { return std::optional<FontSetting>(); },
                                 [&] { ++applied; }));
     EXPECT_EQ(applied, 0);
-    EXPECT_EQ(GetFile(ini), before);
+    EXPECT_EQ(testutils::FileBytes(ini), before);
 }
 
 TEST_F(FontSettingsTest, FontCommandThatCannotWriteRaisesAndAppliesNothing)
 {
-    PutFile(dir.File("file"), "x");
+    testutils::PutFile(dir.File("file"), "x");
     const std::string bad = dir.File("file") + "/Tavix.ini";
     int applied = 0;
     try {

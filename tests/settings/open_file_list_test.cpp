@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using namespace settings;
 
@@ -10,7 +10,7 @@ namespace {
 
 class OpenFileListTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    testutils::TempFolder dir;
     std::string ini = dir.File("Tavix.ini");
 };
 
@@ -18,18 +18,18 @@ TEST_F(OpenFileListTest, ThreePathsAreStoredAndReadBackInOrder)
 {
     const std::vector<std::string> paths = {"/logs/zeta.log", "/logs/ア ルファ.txt", "/logs/beta.log"};
     WriteFileNames(ini, paths);
-    EXPECT_EQ(GetFile(ini),
+    EXPECT_EQ(testutils::FileBytes(ini),
               "[FileNames]\nFileName0=/logs/zeta.log\nFileName1=/logs/ア ルファ.txt\nFileName2=/logs/beta.log\n");
     EXPECT_EQ(ReadFileNames(ini), paths);
 
     // After the first log was closed the remaining two become 0 and 1.
     WriteFileNames(ini, {paths[1], paths[2]});
-    EXPECT_EQ(GetFile(ini), "[FileNames]\nFileName0=/logs/ア ルファ.txt\nFileName1=/logs/beta.log\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileNames]\nFileName0=/logs/ア ルファ.txt\nFileName1=/logs/beta.log\n");
 }
 
 TEST_F(OpenFileListTest, HandEditedSectionIsReadInTheOrderOfItsKeys)
 {
-    PutFile(ini,
+    testutils::PutFile(ini,
             "[WindowSate]\r\nTavixTop=3\r\n"
             "[filenames]\r\n"
             "FileName2=/logs/c.log\r\n"
@@ -46,15 +46,15 @@ TEST_F(OpenFileListTest, HandEditedSectionIsReadInTheOrderOfItsKeys)
 TEST_F(OpenFileListTest, MissingFileOrSectionGivesNoPaths)
 {
     EXPECT_TRUE(ReadFileNames(ini).empty());
-    PutFile(ini, "[FileFont]\nName=x\n");
+    testutils::PutFile(ini, "[FileFont]\nName=x\n");
     EXPECT_TRUE(ReadFileNames(ini).empty());
 }
 
 TEST_F(OpenFileListTest, NoLogOpenErasesTheSectionAndKeepsTheRest)
 {
-    PutFile(ini, "[FileNames]\nFileName0=/a\nFileName1=/b\n[FileFont]\nName=x\n");
+    testutils::PutFile(ini, "[FileNames]\nFileName0=/a\nFileName1=/b\n[FileFont]\nName=x\n");
     WriteFileNames(ini, {});
-    EXPECT_EQ(GetFile(ini), "[FileFont]\nName=x\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileFont]\nName=x\n");
     EXPECT_TRUE(ReadFileNames(ini).empty());
 }
 
@@ -69,18 +69,18 @@ TEST_F(OpenFileListTest, PathsWithOuterBlanksOrQuotesReadBackUnchanged)
 TEST_F(OpenFileListTest, PathWithALineBreakIsNotStored)
 {
     WriteFileNames(ini, {"/a", "/bad\nname", "/c"});
-    EXPECT_EQ(GetFile(ini), "[FileNames]\nFileName0=/a\nFileName1=/c\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileNames]\nFileName0=/a\nFileName1=/c\n");
 }
 
 TEST_F(OpenFileListTest, RepeatedSectionKeepsTheSecondCopy)
 {
     const std::string second = "[FileNames]\nFileName0=/old\n";
-    PutFile(ini, "[FileNames]\nFileName0=/x\n" + second);
+    testutils::PutFile(ini, "[FileNames]\nFileName0=/x\n" + second);
     EXPECT_EQ(ReadFileNames(ini), (std::vector<std::string>{"/x"}));
     WriteFileNames(ini, {"/y", "/z"});
-    EXPECT_EQ(GetFile(ini), "[FileNames]\nFileName0=/y\nFileName1=/z\n" + second);
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileNames]\nFileName0=/y\nFileName1=/z\n" + second);
     WriteFileNames(ini, {});
-    EXPECT_EQ(GetFile(ini), "[FileNames]\n" + second);
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileNames]\n" + second);
     EXPECT_TRUE(ReadFileNames(ini).empty());
 }
 

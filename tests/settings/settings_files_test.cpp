@@ -10,7 +10,7 @@
 #include "settings/CWindowState.h"
 #include "settings/FontSettings.h"
 #include "settings/OpenFileList.h"
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using namespace settings;
 
@@ -86,10 +86,10 @@ void StoreARun(const std::string& exe, const std::vector<std::string>& logs)
 
 TEST(SettingsFiles, UnderTheNameTavixEverythingIsInOneFile)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string exe = dir.File("Tavix");
     StoreARun(exe, {"/logs/a.log"});
-    EXPECT_EQ(CountEntries(dir.Path()), 1);
+    EXPECT_EQ(testutils::CountEntries(dir.Path()), 1);
     platform::IniFile ini(dir.File("Tavix.ini"));
     EXPECT_TRUE(ini.SectionExists("FileNames"));
     EXPECT_TRUE(ini.SectionExists("WindowSate"));
@@ -98,7 +98,7 @@ TEST(SettingsFiles, UnderTheNameTavixEverythingIsInOneFile)
 
 TEST(SettingsFiles, AnotherBaseNameStartsFromTheDefaultsButKeepsTheFileList)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::vector<std::string> logs = {"/logs/a.log", "/logs/b.log", "/logs/c.log"};
     StoreARun(dir.File("Tavix"), logs);
 
@@ -125,7 +125,7 @@ TEST(SettingsFiles, AnotherBaseNameStartsFromTheDefaultsButKeepsTheFileList)
     StoreARun(renamed, logs);
     EXPECT_TRUE(std::filesystem::exists(dir.File("mailview.ini")));
     EXPECT_FALSE(platform::IniFile(dir.File("mailview.ini")).SectionExists("FileNames"));
-    EXPECT_EQ(CountEntries(dir.Path()), 2);
+    EXPECT_EQ(testutils::CountEntries(dir.Path()), 2);
 }
 
 }  // namespace

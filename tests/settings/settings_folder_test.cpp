@@ -14,7 +14,7 @@
 
 #include "platform/core/FolderWritable.h"
 #include "settings/SettingsFiles.h"
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using namespace settings;
 
@@ -42,7 +42,7 @@ bool WritableForAnOrdinaryUser(const std::string& folder)
 
 TEST(FolderWritable, AsksTheSystemWithTheProcesssRights)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string folder = dir.Path().string();
     ::chmod(folder.c_str(), 0777);  // everybody may write
     EXPECT_TRUE(WritableForAnOrdinaryUser(folder));
@@ -71,8 +71,8 @@ protected:
         qputenv("XDG_CONFIG_HOME", previousConfig_);
         QCoreApplication::setApplicationName(previousName_);
     }
-    TempDir home_;
-    TempDir program_;
+    testutils::TempFolder home_;
+    testutils::TempFolder program_;
     QString previousName_;
     QByteArray previousConfig_;
 };

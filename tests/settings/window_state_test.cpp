@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/IniFile.h"
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Frame {
 
 class WindowStateTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    testutils::TempFolder dir;
     std::string ini = dir.File("Tavix.ini");
 };
 
@@ -108,7 +108,7 @@ TEST_F(WindowStateTest, ShownMainWindowStoresItsOuterFrame)
 
 TEST_F(WindowStateTest, HandEditedValuesThatAreNoNumbersGiveTheDefaults)
 {
-    PutFile(ini,
+    testutils::PutFile(ini,
             "[windowsate]\r\n"
             "TAVIXTOP=33\r\n"
             "TavixLeft=left\r\n"
@@ -123,14 +123,14 @@ TEST_F(WindowStateTest, HandEditedValuesThatAreNoNumbersGiveTheDefaults)
 
 TEST_F(WindowStateTest, ClearErasesOnlyThePlacement)
 {
-    PutFile(ini,
+    testutils::PutFile(ini,
             "[FileNames]\nFileName0=/a.log\n"
             "[WindowSate]\nfrmViewTop=1\nfrmOldLeft=2\n"
             "[FileFont]\nName=Face\n");
     Frame frame({"frmFile"});
     CWindowState state(ini);
     state.Clear();
-    EXPECT_EQ(GetFile(ini), "[FileNames]\nFileName0=/a.log\n[FileFont]\nName=Face\n");
+    EXPECT_EQ(testutils::FileBytes(ini), "[FileNames]\nFileName0=/a.log\n[FileFont]\nName=Face\n");
     state.SaveForms(&frame.main);
     const std::vector<std::string> keys = platform::IniFile(ini).ReadSection("WindowSate");
     ASSERT_EQ(keys.size(), 8u);
@@ -155,7 +155,7 @@ TEST_F(WindowStateTest, SubWindowWithoutNameTakesTheNameOfItsForm)
 
 TEST_F(WindowStateTest, SavingIntoAFolderThatIsAFileRaises)
 {
-    PutFile(dir.File("file"), "x");
+    testutils::PutFile(dir.File("file"), "x");
     const std::string bad = dir.File("file") + "/Tavix.ini";
     Frame frame({"frmFile"});
     CWindowState state(bad);

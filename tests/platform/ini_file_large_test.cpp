@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
 
 using platform::IniFile;
 
 TEST(IniFileLarge, FiftyMegabytesAreReadAndKeptOnTheNextWrite)
 {
-    TempDir dir;
+    testutils::TempFolder dir;
     const std::string path = dir.File("Tavix.ini");
     std::mt19937 rng(7);
     std::string text = "[Mine]\r\nfirst=1\r\n";
@@ -27,7 +27,7 @@ TEST(IniFileLarge, FiftyMegabytesAreReadAndKeptOnTheNextWrite)
         text += "\r\n";
     }
     text += "[WindowSate]\r\nfrmFileTop=33\r\n[Mine]\r\nsecond=2\r\n";
-    PutFile(path, text);
+    testutils::PutFile(path, text);
 
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Mine", "first", ""), "1");
@@ -35,7 +35,7 @@ TEST(IniFileLarge, FiftyMegabytesAreReadAndKeptOnTheNextWrite)
     EXPECT_EQ(ini.ReadString("FileNames", "FileName0", "none"), "none");
 
     ini.ReplaceSection("FileNames", {{"FileName0", "/a"}, {"FileName1", "/b"}});
-    const std::string after = GetFile(path);
+    const std::string after = testutils::FileBytes(path);
     const std::string added = "[FileNames]\r\nFileName0=/a\r\nFileName1=/b\r\n";
     ASSERT_EQ(after.size(), text.size() + added.size());
     EXPECT_TRUE(after.compare(0, text.size(), text) == 0) << "the user's settings were changed";

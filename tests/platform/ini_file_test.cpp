@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/Utils/TempFolder.h"
+#include "tests/common/TestSystem.h"
 #include "platform/core/AtomicFile.h"
 
 using platform::IniFile;
@@ -27,7 +28,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     void TearDown() override { IniFile::SetWriteFaultAfterBytes(std::nullopt); }
 
-    TempDir dir;
+    testutils::TempFolder dir;
     std::string path = dir.File("settings.ini");
 };
 
@@ -43,7 +44,7 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty)
 
 TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCaseAndBlanks)
 {
-    PutFile(path, "[ FileFont ]\n  Name = Arial \nSIZE=12\n[thredfont]\nname=Courier\n");
+    testutils::PutFile(path, "[ FileFont ]\n  Name = Arial \nSIZE=12\n[thredfont]\nname=Courier\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("filefont", "NAME", "x"), "Arial");
     EXPECT_EQ(ini.ReadInteger("FILEFONT", "size", 0), 12);
@@ -58,7 +59,7 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCaseAndBlanks)
     EXPECT_EQ(ini.ReadInteger("ThredFont", "size", 0), 9);
     ini.WriteInteger(" New ", " Key ", 1);
     EXPECT_EQ(ini.ReadInteger("new", "key", 0), 1);
-    EXPECT_EQ(GetFile(path),
+    EXPECT_EQ(testutils::FileBytes(path),
               "[ FileFont ]\n  Name = Arial \nSIZE=12\n[thredfont]\nname=Courier\nSize=9\n[New]\nKey=1\n");
 }
 
@@ -84,7 +85,7 @@ TEST_F(IniFileTest, ValuesLoseOuterBlanksAndOnePairOfMatchingQuotes)
         {"x=y", "x=y"},
     };
     for (const ValueCase& c : cases) {
-        PutFile(path, "[S]\nk=" + c.stored + "\n");
+        testutils::PutFile(path, "[S]\nk=" + c.stored + "\n");
         EXPECT_EQ(IniFile(path).ReadString("S", "k", "default"), c.read) << "stored: " << c.stored;
     }
 }
@@ -107,14 +108,14 @@ TEST_F(IniFileTest, IntegersAreDecimalWithOptionalSign)
         {"NotFound", def},  {"--1", def},
     };
     for (const IntegerCase& c : cases) {
-        PutFile(path, "[S]\nk=" + c.stored + "\n");
+        testutils::PutFile(path, "[S]\nk=" + c.stored + "\n");
         EXPECT_EQ(IniFile(path).ReadInteger("S", "k", def), c.read) << "stored: " << c.stored;
     }
 }
 
 TEST_F(IniFileTest, KeysAreListedInFileOrderAndLinesWithoutEqualsAreNoKeys)
 {
-    PutFile(path,
+    testutils::PutFile(path,
             "[FileNames]\n"
             "zeta=/z\n"
             "just a line\n"
@@ -140,7 +141,7 @@ TEST_F(IniFileTest, WriteCreatesTheFileAndAppendsSectionsAndKeys)
     ini.WriteInteger("FileFont", "Size", 12);
     ini.WriteString("ThredFont", "Name", "Courier");
     ini.WriteInteger("FileFont", "Size", -5);
-    EXPECT_EQ(GetFile(path), "[FileFont]\nName=Arial\nSize=-5\n[ThredFont]\nName=Courier\n");
+    EXPECT_EQ(testutils::FileBytes(path), "[FileFont]\nName=Arial\nSize=-5\n[ThredFont]\nName=Courier\n");
     EXPECT_EQ(ini.ReadInteger("FileFont", "Size", 0), -5);
 }
 
@@ -156,61 +157,61 @@ TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine)
         "\n"
         "[B]\n"
         "z=3";
-    PutFile(path, before);
+    testutils::PutFile(path, before);
     IniFile ini(path);
     ini.WriteString("a", "X", "one");
-    EXPECT_EQ(GetFile(path),
+    EXPECT_EQ(testutils::FileBytes(path),
               "; my notes\n[A]\nX=one\njunk line\ny=2\n\n\n[B]\nz=3");
     ini.WriteString("A", "new", "n");  // after the last line that is not blank
-    EXPECT_EQ(GetFile(path),
+    EXPECT_EQ(testutils::FileBytes(path),
               "; my notes\n[A]\nX=one\njunk line\ny=2\nnew=n\n\n\n[B]\nz=3");
     ini.WriteString("B", "w", "4");  // the last line had no line end
-    EXPECT_EQ(GetFile(path),
+    EXPECT_EQ(testutils::FileBytes(path),
               "; my notes\n[A]\nX=one\njunk line\ny=2\nnew=n\n\n\n[B]\nz=3\nw=4\n");
 }
 
 TEST_F(IniFileTest, CrLfFilesKeepTheirLineEnds)
 {
-    PutFile(path, "[WindowSate]\r\nTavixTop=5\r\n\r\n[FileFont]\r\nName=Arial\r\n");
+    testutils::PutFile(path, "[WindowSate]\r\nTavixTop=5\r\n\r\n[FileFont]\r\nName=Arial\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("WindowSate", "TavixTop", 0), 5);
     EXPECT_EQ(ini.ReadString("FileFont", "Name", ""), "Arial");
     ini.WriteInteger("WindowSate", "TavixLeft", 7);
     ini.WriteString("FileNames", "FileName0", "/x");
-    EXPECT_EQ(GetFile(path),
+    EXPECT_EQ(testutils::FileBytes(path),
               "[WindowSate]\r\nTavixTop=5\r\nTavixLeft=7\r\n\r\n[FileFont]\r\nName=Arial\r\n"
               "[FileNames]\r\nFileName0=/x\r\n");
 }
 
 TEST_F(IniFileTest, EraseSectionTakesItsKeysAndLeavesTheRest)
 {
-    PutFile(path, "[A]\na=1\n[FileNames]\nFileName0=/x\nnote\n[B]\nb=2\n");
+    testutils::PutFile(path, "[A]\na=1\n[FileNames]\nFileName0=/x\nnote\n[B]\nb=2\n");
     IniFile ini(path);
     ini.EraseSection("filenames");
-    EXPECT_EQ(GetFile(path), "[A]\na=1\n[B]\nb=2\n");
+    EXPECT_EQ(testutils::FileBytes(path), "[A]\na=1\n[B]\nb=2\n");
     EXPECT_FALSE(ini.SectionExists("FileNames"));
     ini.EraseSection("Missing");  // nothing to do
-    EXPECT_EQ(GetFile(path), "[A]\na=1\n[B]\nb=2\n");
+    EXPECT_EQ(testutils::FileBytes(path), "[A]\na=1\n[B]\nb=2\n");
     ini.ReplaceSection("A", {{"k", "v"}});
-    EXPECT_EQ(GetFile(path), "[B]\nb=2\n[A]\nk=v\n");
+    EXPECT_EQ(testutils::FileBytes(path), "[B]\nb=2\n[A]\nk=v\n");
 }
 
 TEST_F(IniFileTest, RepeatedSectionOnlyTheFirstCopyIsReadAndWritten)
 {
     const std::string rest = "[FileNames]\r\nFileName0=/second\r\n\x01\x02 garbage\n[Other]\nq=1\n";
-    PutFile(path, "[FileNames]\nFileName0=/first\n" + rest);
+    testutils::PutFile(path, "[FileNames]\nFileName0=/first\n" + rest);
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("FileNames", "FileName0", ""), "/first");
     ini.WriteString("FileNames", "FileName1", "/added");
-    EXPECT_EQ(GetFile(path), "[FileNames]\nFileName0=/first\nFileName1=/added\n" + rest);
+    EXPECT_EQ(testutils::FileBytes(path), "[FileNames]\nFileName0=/first\nFileName1=/added\n" + rest);
 
     ini.ReplaceSection("FileNames", {{"FileName0", "/new"}});
-    EXPECT_EQ(GetFile(path), "[FileNames]\nFileName0=/new\n" + rest);
+    EXPECT_EQ(testutils::FileBytes(path), "[FileNames]\nFileName0=/new\n" + rest);
 
     // Erasing keeps the header of the first copy, so the second copy stays
     // unread and untouched.
     ini.EraseSection("FileNames");
-    EXPECT_EQ(GetFile(path), "[FileNames]\n" + rest);
+    EXPECT_EQ(testutils::FileBytes(path), "[FileNames]\n" + rest);
     EXPECT_TRUE(ini.ReadSection("FileNames").empty());
     EXPECT_EQ(ini.ReadString("FileNames", "FileName0", "none"), "none");
 }
@@ -223,12 +224,12 @@ TEST_F(IniFileTest, BinaryGarbageIsReadWithoutHarmAndKeptOnWrite)
         garbage.push_back(char(rng() & 0xFF));
     garbage += "\0\0[Sec\0tion]\r\r\n=\n[\n]\n"s;
     garbage.push_back('\xFF');  // no line end at the end
-    PutFile(path, garbage);
+    testutils::PutFile(path, garbage);
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("FileFont", "Name", "def"), "def");
     (void)ini.ReadSection("Sec");
     ini.WriteString("FileFont", "Name", "Arial");
-    const std::string after = GetFile(path);
+    const std::string after = testutils::FileBytes(path);
     ASSERT_GE(after.size(), garbage.size());
     EXPECT_EQ(after.substr(0, garbage.size()), garbage);
     EXPECT_EQ(after.substr(garbage.size()), "\n[FileFont]\nName=Arial\n");
@@ -239,7 +240,7 @@ TEST_F(IniFileTest, NulBytesAndLongLinesAreOrdinaryBytes)
 {
     const std::string longValue(3 << 20, 'v');
     const std::string longJunk(2 << 20, 'j');
-    PutFile(path, "[S]\n" + longJunk + "\nnul=a\0b\nlong="s + longValue + "\nlast=1\n");
+    testutils::PutFile(path, "[S]\n" + longJunk + "\nnul=a\0b\nlong="s + longValue + "\nlast=1\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("S", "nul", ""), "a\0b"s);
     EXPECT_EQ(ini.ReadString("S", "long", ""), longValue);
@@ -257,14 +258,14 @@ TEST_F(IniFileTest, Utf8BytesPassThroughInNamesAndValues)
     IniFile ini(file);
     const std::string value = "/home/ユーザー/メール ログ.txt";
     ini.WriteString("FileNames", "FileName0", value);
-    EXPECT_EQ(GetFile(file), "[FileNames]\nFileName0=" + value + "\n");
+    EXPECT_EQ(testutils::FileBytes(file), "[FileNames]\nFileName0=" + value + "\n");
     EXPECT_EQ(ini.ReadString("FileNames", "FileName0", ""), value);
 }
 
 TEST_F(IniFileTest, WriteFailingHalfWayLeavesTheOldFileIntact)
 {
     const std::string before = "[FileFont]\r\nName=Arial\r\nSize=9\r\n[Mine]\r\nkeep=this\r\n";
-    PutFile(path, before);
+    testutils::PutFile(path, before);
     IniFile ini(path);
     IniFile::SetWriteFaultAfterBytes(20);
     try {
@@ -274,8 +275,8 @@ TEST_F(IniFileTest, WriteFailingHalfWayLeavesTheOldFileIntact)
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         EXPECT_EQ(e.FileName(), path);
     }
-    EXPECT_EQ(GetFile(path), before);
-    EXPECT_EQ(CountEntries(dir.Path()), 1) << "the temporary file is left behind";
+    EXPECT_EQ(testutils::FileBytes(path), before);
+    EXPECT_EQ(testutils::CountEntries(dir.Path()), 1) << "the temporary file is left behind";
 
     IniFile::SetWriteFaultAfterBytes(std::nullopt);
     ini.WriteString("FileFont", "Size", "12");
@@ -301,17 +302,17 @@ protected:
 
 TEST_P(IniFileStepFaultTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile)
 {
-    PutFile(path, before);
+    testutils::PutFile(path, before);
     platform::SetReplaceStepHook([step = GetParam()](platform::ReplaceStep at) { return at == step; });
     IniFile ini(path);
     EXPECT_THROW(ini.WriteString("FileFont", "Size", "12"), IniWriteError);
-    EXPECT_EQ(GetFile(path), before);
-    EXPECT_EQ(CountEntries(dir.Path()), 1);
+    EXPECT_EQ(testutils::FileBytes(path), before);
+    EXPECT_EQ(testutils::CountEntries(dir.Path()), 1);
 
     platform::SetReplaceStepHook({});
     ini.WriteString("FileFont", "Size", "12");
-    EXPECT_EQ(GetFile(path), after);
-    EXPECT_EQ(CountEntries(dir.Path()), 1);
+    EXPECT_EQ(testutils::FileBytes(path), after);
+    EXPECT_EQ(testutils::CountEntries(dir.Path()), 1);
 }
 
 // The crash runs in a child process (a death test), which on Windows and in
@@ -324,14 +325,14 @@ TEST_P(IniFileCrashTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
     const char* const kPathVariable = "TAVIX_TEST_CRASH_INI";
     const std::string before = "[FileFont]\r\nName=Arial\r\nSize=9\r\n";
     const std::string after = "[FileFont]\r\nName=Arial\r\nSize=12\r\n";
-    std::optional<TempDir> dir;
+    std::optional<testutils::TempFolder> dir;
     std::string path;
     if (const char* inherited = std::getenv(kPathVariable)) {
         path = inherited;  // the child
     } else {
         dir.emplace();
         path = dir->File("settings.ini");
-        PutFile(path, before);
+        testutils::PutFile(path, before);
         test_system::SetEnvironment(kPathVariable, path);
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -349,11 +350,11 @@ TEST_P(IniFileCrashTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
         ::testing::ExitedWithCode(7), "");
     test_system::SetEnvironment(kPathVariable, "");
     ASSERT_TRUE(dir.has_value());
-    EXPECT_EQ(GetFile(path), before);
-    EXPECT_EQ(CountEntries(dir->Path()), 2) << "the crash leaves its temporary file beside the old one";
+    EXPECT_EQ(testutils::FileBytes(path), before);
+    EXPECT_EQ(testutils::CountEntries(dir->Path()), 2) << "the crash leaves its temporary file beside the old one";
     // A later write still works beside the temporary file the crash left.
     IniFile(path).WriteString("FileFont", "Size", "12");
-    EXPECT_EQ(GetFile(path), after);
+    EXPECT_EQ(testutils::FileBytes(path), after);
 }
 
 std::string StepName(const ::testing::TestParamInfo<platform::ReplaceStep>& info)
@@ -373,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, IniFileStepFaultTest,
 
 TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
 {
-    PutFile(dir.File("plain"), "not a folder");
+    testutils::PutFile(dir.File("plain"), "not a folder");
     const std::string bad = dir.File("plain") + "/Tavix.ini";
     IniFile ini(bad);
     EXPECT_EQ(ini.ReadString("FileNames", "FileName0", "def"), "def");
@@ -390,13 +391,13 @@ TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
 // File modes and symbolic links as POSIX has them.
 TEST_F(IniFileTest, WriteKeepsTheModeAndWritesThroughASymbolicLink)
 {
-    PutFile(path, "[A]\na=1\n");
+    testutils::PutFile(path, "[A]\na=1\n");
     ::chmod(path.c_str(), 0600);
     const std::string link = dir.File("link.ini");
     std::filesystem::create_symlink(path, link);
     IniFile(link).WriteString("A", "b", "2");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(GetFile(path), "[A]\na=1\nb=2\n");
+    EXPECT_EQ(testutils::FileBytes(path), "[A]\na=1\nb=2\n");
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
