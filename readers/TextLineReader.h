@@ -38,7 +38,6 @@ public:
     // false for a missing file, a directory, a FIFO, a device, ...
     bool Open(const char* path);
     void Close();
-    bool IsOpen() const { return file_.IsOpen(); }
 
     // True when Open failed or a read of the file failed; ErrorText is then
     // the system's text for it.
