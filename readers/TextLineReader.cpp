@@ -9,22 +9,29 @@
 
 namespace {
 
-// Offset of the first CR or LF in the n bytes at p, or n when there is none.
-inline std::size_t FindCrOrLf(const char* p, std::size_t n)
+constexpr char kCtrlZ = 26;
+
+// Offset of the first CR, LF or byte 26 in the n bytes at p, or n when there
+// is none. One scan finds all three, so the end of the text needs no pass
+// of its own over the block.
+inline std::size_t FindStop(const char* p, std::size_t n)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i z = _mm_set1_epi8(kCtrlZ);
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, z));
+        const int hits = _mm_movemask_epi8(any);
         if (hits != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
     }
 #endif
     for (; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n')
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ)
             return i;
     }
     return n;
@@ -69,13 +76,9 @@ bool TextLineReader::Fill()
         eof_ = true;
         return false;
     }
+    // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
     end_ = static_cast<std::size_t>(n);
-    // Nothing after a Ctrl-Z byte is ever read: cut the block there.
-    if (const void* z = std::memchr(block_.get(), 26, end_)) {
-        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
-        eof_ = true;
-    }
-    return end_ > 0;
+    return true;
 }
 
 bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
@@ -98,12 +101,19 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         const std::size_t span = std::min(end_ - pos_, room - len);
         std::size_t i = 0;
         while (i < span) {
-            const std::size_t run = FindCrOrLf(p + i, span - i);
+            const std::size_t run = FindStop(p + i, span - i);
             std::memcpy(buf + len, p + i, run);
             len += run;
             i += run;
             if (i == span)
                 break;
+            if (p[i] == kCtrlZ) {
+                // Nothing from a Ctrl-Z byte on is ever read: the text ends here.
+                end_ = pos_ + i;
+                eof_ = true;
+                stop = true;
+                break;
+            }
             if (p[i++] == '\n') {
                 buf[len++] = '\n';
                 stop = true;
