@@ -13,13 +13,13 @@
 #include "model/mailcut.h"
 
 namespace {
-using MailIt = std::list<MailLoginfo>::iterator;
+using MailIt = MailList::iterator;
 
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
 // of every Date are packed into integers that compare like the bytes, so
 // most comparisons touch no record.
-std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
+std::vector<MailIt> sorted_by_date(MailList& mails)
 {
     struct Key {
         std::uint64_t bytes[3];
