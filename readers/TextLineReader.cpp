@@ -11,9 +11,9 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// Offset of the first CR, LF or byte 26 in the n bytes at p, or n when there
-// is none. One scan finds all three, so the end of the text needs no pass
-// of its own over the block.
+// Offset of the first CR, LF, byte 26 or NUL byte in the n bytes at p, or n
+// when there is none. One scan finds them all, so neither the end of the
+// text nor a piece's first NUL needs a pass of its own.
 inline std::size_t FindStop(const char* p, std::size_t n)
 {
     std::size_t i = 0;
@@ -21,17 +21,18 @@ inline std::size_t FindStop(const char* p, std::size_t n)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i z = _mm_set1_epi8(kCtrlZ);
+    const __m128i nul = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, z));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, z), _mm_cmpeq_epi8(v, nul)));
         const int hits = _mm_movemask_epi8(any);
         if (hits != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
     }
 #endif
     for (; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ)
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ || p[i] == '\0')
             return i;
     }
     return n;
@@ -84,11 +85,13 @@ bool TextLineReader::Fill()
 bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
 {
     len = 0;
+    text_ = 0;
     if (bufSize < 2) {
         if (bufSize == 1)
             buf[0] = '\0';
         return false;
     }
+    std::size_t text = std::string::npos;
     const std::size_t room = bufSize - 1;
     bool stop = false;
     while (!stop && len < room) {
@@ -114,6 +117,13 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
                 stop = true;
                 break;
             }
+            if (p[i] == '\0') {
+                // Kept like any byte; only the first one is noted.
+                if (text == std::string::npos)
+                    text = len;
+                buf[len++] = p[i++];
+                continue;
+            }
             if (p[i++] == '\n') {
                 buf[len++] = '\n';
                 stop = true;
@@ -123,6 +133,7 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         }
         pos_ += i;
     }
+    text_ = text == std::string::npos ? len : text;
     buf[len] = '\0';
     return len > 0;
 }
