@@ -29,7 +29,7 @@ void TavixApplication::ShowException()
     } catch (const std::bad_alloc&) {
         platform::ShowMessageBox(QStringLiteral("メモリが足りません"));
     } catch (const std::exception& e) {
-        platform::ShowMessageBox(QString::fromLocal8Bit(e.what()));
+        platform::ShowMessageBox(QString::fromUtf8(e.what()));
     } catch (...) {
         platform::ShowMessageBox(QStringLiteral("不明なエラーが起きました"));
     }

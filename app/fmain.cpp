@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,6 +32,7 @@
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/Tag.h"
 #include "platform/widgets/WaitCursor.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/Sjis.h"
 #include "readers/LogType.h"
 #include "settings/CWindowState.h"
@@ -210,6 +210,11 @@ void TTavix::CloseFile(int index)
 {
     if (Window.empty() || index < 0 || static_cast<std::size_t>(index) >= Window.size())
         return;
+    // The result window lets go of every mail before a log goes: whatever
+    // box or event loop comes before its refill, it never paints a mail of
+    // a destroyed log.
+    if (SerchWindow)
+        SerchWindow->ForgetMails();
     delete Window[static_cast<std::size_t>(index)];
     Window.erase(Window.begin() + index);
     frmFile->DeleteLine(index);
@@ -229,8 +234,7 @@ void TTavix::menuFileOpenClick(QObject* /*Sender*/)
     if (!files)
         return;
     for (const QString& path : *files) {
-        const QByteArray bytes = QFile::encodeName(path);
-        if (AddFileName(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        if (AddFileName(platform::CorePath(path))) {
             Window.back()->LoadLog();
         } else {
             Infomation->setText(QStringLiteral("Message 0"));
@@ -344,7 +348,7 @@ void TTavix::FormClose()
     // A settings file that cannot be written must not keep the program
     // open: the first error is shown once and the remaining steps still run.
     settings::CloseSteps steps([](const std::string& text) {
-        platform::ShowMessageBox(QString::fromLocal8Bit(text.c_str()));
+        platform::ShowMessageBox(QString::fromUtf8(text.c_str()));
     });
     steps.Run([this] {
         std::vector<std::string> paths;
@@ -354,6 +358,10 @@ void TTavix::FormClose()
         settings::WriteFileNames(IniFileName.empty() ? settings::OpenFileListName() : IniFileName, paths);
     });
     steps.Run([this] {
+        // The result window stays (its placement is written below) but
+        // holds no mail of the logs that go now.
+        if (SerchWindow)
+            SerchWindow->ForgetMails();
         for (TfrmView* view : Window)
             delete view;
         Window.clear();

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include "platform/core/FolderWritable.h"
+#include "platform/qt/PathText.h"
 
 namespace settings {
 namespace {
@@ -67,7 +67,7 @@ std::string ConfigFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(folder);  // a failure shows as the write error naming the file
-    return QFile::encodeName(folder).toStdString() + "/";
+    return platform::CorePath(folder) + "/";
 }
 
 // The executable's path, moved into the configuration folder when its own
@@ -101,7 +101,7 @@ std::string ExecutablePath()
 {
     if (const std::optional<std::string>& path = ExecutablePathOverride())
         return *path;
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return platform::CorePath(QCoreApplication::applicationFilePath());
 }
 
 void SetExecutablePath(std::optional<std::string> path)

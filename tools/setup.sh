@@ -3,8 +3,13 @@
 # where they are missing. Run as root (or with sudo available).
 set -euo pipefail
 
+# openbox, x11-utils and xdotool: the placement test under a real window
+# manager (tools/wm_test.sh).
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-gothic
-          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev)
+          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev
+          openbox x11-utils xdotool
+          # the Windows build of the core and tavix-cli, its tests under Wine
+          mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 python3)
 # Qt's Japanese translation of its own dialogs; the checker of the desktop entry.
 packages+=(qt6-translations-l10n desktop-file-utils)
 

@@ -3,8 +3,12 @@
 #   1. the whole suite (model, readers, command-line tool, GUI offscreen),
 #   2. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (large-file cases and benchmarks left out),
-#   3. each libFuzzer harness for a fixed number of runs from a fixed seed,
-#   4. a short smoke run of the benchmarks.
+#   3. window placement under Xvfb with a real window manager (openbox),
+#   4. each libFuzzer harness for a fixed number of runs from a fixed seed,
+#   5. a short smoke run of the benchmarks,
+#   6. the Qt-free core and tavix-cli cross-built for Windows (MinGW-w64),
+#      their tests under Wine, and the Windows tavix-cli compared with the
+#      Linux one on the same logs.
 # Exits non-zero when anything fails.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +48,11 @@ stage "tests"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 2>&1 | tee build/ctest.log
 count_ctest build/ctest.log
 
+if [ -x build/tests/gui/tavix-wm-placement ]; then
+  stage "window placement under a window manager"
+  if bash tools/wm_test.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$top/tools/lsan.supp:print_suppressions=0
@@ -69,6 +78,36 @@ if [ -x build/bench/tavix-bench ]; then
     failed=$((failed + 1)); tail -n 40 build/bench-smoke.log
   fi
 fi
+
+stage "Windows build (MinGW-w64) and tests under Wine"
+win_start=$(date +%s)
+if bash tools/build.sh build-win -DCMAKE_TOOLCHAIN_FILE="$top/tools/mingw-w64-x86_64.cmake" \
+     -DTAVIX_QT=OFF -DTAVIX_BENCH=OFF; then
+  export TAVIX_WINEPREFIX=$top/build-win/wine-prefix
+  # Make the Wine prefix once, before tests start Wine in parallel. Then
+  # keep one Windows process (a command prompt reading from fd 9) running,
+  # so Wine's own services stay up between the test programs; without it
+  # every start pays for them again (seconds on a busy machine).
+  tools/wine-run.sh wineboot --init >/dev/null 2>&1
+  exec 9> >(exec tools/wine-run.sh cmd.exe >/dev/null 2>&1)
+  ctest --test-dir build-win --output-on-failure -j"$jobs" --timeout 900 2>&1 | tee build-win/ctest.log
+  count_ctest build-win/ctest.log
+  gen=()
+  if [ -x build/bench/gen/tavix-gen ]; then gen=(--gen build/bench/gen/tavix-gen); fi
+  if python3 tests/windows/compare_cli.py --linux build/app/cli/tavix-cli \
+       --windows build-win/app/cli/tavix-cli.exe --wine tools/wine-run.sh "${gen[@]}" \
+       --examples examples --work build-win/compare; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  exec 9>&-  # the command prompt reads its end and quits
+  WINEPREFIX=$TAVIX_WINEPREFIX /usr/lib/wine/wineserver -w 2>/dev/null || true
+  unset TAVIX_WINEPREFIX
+else
+  echo "Windows build failed"; failed=$((failed + 1))
+fi
+echo "Windows stage: $(($(date +%s) - win_start)) s"
 
 echo
 echo "summary: $passed passed, $failed failed"

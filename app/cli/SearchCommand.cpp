@@ -6,7 +6,7 @@
 #include "app/cli/CliCommon.h"
 #include "app/cli/LogLoader.h"
 #include "app/cli/OutputWriter.h"
-#include "platform/qt/Sjis.h"
+#include "platform/core/SearchWord.h"
 
 namespace cli {
 namespace {

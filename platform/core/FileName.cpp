@@ -30,6 +30,14 @@ std::string ExtractFileNameWindows(std::string_view path)
     return std::string(path.substr(start));
 }
 
+std::string ExtractFileNameWindowsUtf8(std::string_view path)
+{
+    const std::size_t cut = path.find_last_of("\\/:");
+    if (cut == std::string_view::npos)
+        return std::string(path);
+    return std::string(path.substr(cut + 1));
+}
+
 std::string ExtractFileNamePosix(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -41,7 +49,7 @@ std::string ExtractFileNamePosix(std::string_view path)
 std::string ExtractFileName(std::string_view path)
 {
 #ifdef _WIN32
-    return ExtractFileNameWindows(path);
+    return ExtractFileNameWindowsUtf8(path);
 #else
     return ExtractFileNamePosix(path);
 #endif

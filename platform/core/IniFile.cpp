@@ -1,25 +1,13 @@
 #include "platform/core/IniFile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/core/AtomicFile.h"
 
 namespace platform {
 namespace {
-
-// ---- the write fault used by tests ---------------------------------------
-
-std::optional<std::size_t>& WriteFault()
-{
-    static std::optional<std::size_t> fault;
-    return fault;
-}
 
 // ---- looking at the text -------------------------------------------------
 
@@ -252,59 +240,6 @@ void EraseKeys(std::string& text, const std::string& section)
         text.erase(span.headerBegin, span.bodyEnd - span.headerBegin);
 }
 
-// ---- the file ------------------------------------------------------------
-
-std::string Reason(int err)
-{
-    return std::strerror(err);
-}
-
-// Writes all of data to fd, honouring the test fault.
-void WriteAll(int fd, const std::string& data, const std::string& fileName)
-{
-    std::size_t limit = data.size();
-    const std::optional<std::size_t> fault = WriteFault();
-    if (fault && *fault < limit)
-        limit = *fault;
-    std::size_t done = 0;
-    while (done < limit) {
-        ssize_t n = ::write(fd, data.data() + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw IniWriteError(fileName, Reason(errno));
-        }
-        done += std::size_t(n);
-    }
-    if (fault && *fault < data.size())
-        throw IniWriteError(fileName, Reason(ENOSPC));
-}
-
-// The file a write goes to: the target of a symbolic link, so that the
-// rename replaces the file and not the link.
-std::string WriteTarget(const std::string& fileName)
-{
-    struct stat st;
-    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(fileName.c_str(), nullptr)) {
-            std::string target(real);
-            std::free(real);
-            return target;
-        }
-    }
-    return fileName;
-}
-
-mode_t NewFileMode(const std::string& target)
-{
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 IniWriteError::IniWriteError(const std::string& fileName, const std::string& reason)
@@ -317,72 +252,13 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
 std::string IniFile::Load() const
 {
-    std::string text;
-    // Non-blocking open, so a FIFO under this name cannot hang us; only a
-    // regular file counts.
-    int fd = ::open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return text;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return text;
-    }
-    if (st.st_size > 0)
-        text.reserve(std::size_t(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buf, std::size_t(n));
-    }
-    ::close(fd);
-    return text;
+    return ReadWholeFile(fileName_);
 }
 
 void IniFile::Store(const std::string& text) const
 {
-    const std::string target = WriteTarget(fileName_);
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    if (dir.empty())
-        dir = "/";
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = (dir == "/" ? std::string() : dir) + "/." + base + ".tmp-XXXXXX";
-
-    const mode_t mode = NewFileMode(target);
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        throw IniWriteError(fileName_, Reason(errno));
-    tmp = name.data();
-    try {
-        ::fchmod(fd, mode);
-        WriteAll(fd, text, fileName_);
-        if (::fsync(fd) != 0)
-            throw IniWriteError(fileName_, Reason(errno));
-        int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0)
-            throw IniWriteError(fileName_, Reason(errno));
-        if (::rename(tmp.c_str(), target.c_str()) != 0)
-            throw IniWriteError(fileName_, Reason(errno));
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tmp.c_str());
-        throw;
-    }
-    // Make the rename itself durable; a failure here loses nothing.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (std::optional<std::string> reason = ReplaceFileContent(fileName_, text))
+        throw IniWriteError(fileName_, *reason);
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
@@ -493,7 +369,7 @@ void IniFile::ReplaceSection(const std::string& section, const KeyValues& values
 
 void IniFile::SetWriteFaultAfterBytes(std::optional<std::size_t> bytes)
 {
-    WriteFault() = bytes;
+    SetReplaceFaultAfterBytes(bytes);
 }
 
 std::optional<int> IniFile::ParseInteger(const std::string& text)

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "platform/core/Cp932Variants.h"
+
 namespace platform {
 
 QString DecodeSjis(std::string_view bytes)
@@ -29,18 +31,8 @@ QString DecodeSjis(std::string_view bytes)
 std::optional<std::string> EncodeSearchWord(const QString& word)
 {
     QString mapped = word;
-    for (QChar& ch : mapped) {
-        switch (ch.unicode()) {
-        case 0x301C: ch = QChar(0xFF5E); break;  // WAVE DASH -> FULLWIDTH TILDE
-        case 0x2212: ch = QChar(0xFF0D); break;  // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
-        case 0x2014: ch = QChar(0x2015); break;  // EM DASH -> HORIZONTAL BAR
-        case 0x2016: ch = QChar(0x2225); break;  // DOUBLE VERTICAL LINE -> PARALLEL TO
-        case 0x00A2: ch = QChar(0xFFE0); break;  // CENT SIGN -> FULLWIDTH CENT SIGN
-        case 0x00A3: ch = QChar(0xFFE1); break;  // POUND SIGN -> FULLWIDTH POUND SIGN
-        case 0x00AC: ch = QChar(0xFFE2); break;  // NOT SIGN -> FULLWIDTH NOT SIGN
-        default: break;
-        }
-    }
+    for (QChar& ch : mapped)
+        ch = QChar(Cp932Twin(ch.unicode()));
     QStringEncoder encoder("Shift_JIS", QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(mapped);
     if (encoder.hasError())
@@ -48,6 +40,9 @@ std::optional<std::string> EncodeSearchWord(const QString& word)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+#ifndef _WIN32
+// On Windows the Qt-free encoder of platform/core is used, so that
+// tavix-cli builds without Qt there.
 std::optional<std::string> EncodeSearchWordUtf8(std::string_view utf8)
 {
     // A leading byte order mark is a character of the word like any other
@@ -59,5 +54,7 @@ std::optional<std::string> EncodeSearchWordUtf8(std::string_view utf8)
         return std::nullopt;
     return EncodeSearchWord(word);
 }
+
+#endif
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "platform/core/SearchWord.h"  // EncodeSearchWordUtf8, for a word given as UTF-8
+
 namespace platform {
 
 // Decodes log bytes for display with a fresh decoder. Bytes that do not
@@ -15,12 +17,8 @@ QString DecodeSjis(std::string_view bytes);
 
 // Encodes a search word as Windows does for code page 932: the Unicode
 // variants that input methods produce are first mapped to their code page
-// 932 twins, then a fresh encoder converts. std::nullopt when a character
+// 932 twins (platform/core/Cp932Variants.h), then a fresh encoder converts. std::nullopt when a character
 // cannot be held by code page 932 (such a word matches nothing).
 std::optional<std::string> EncodeSearchWord(const QString& word);
-
-// The same for a word that arrives as UTF-8 bytes (command line); invalid
-// UTF-8 gives std::nullopt. A leading byte order mark stays part of the word.
-std::optional<std::string> EncodeSearchWordUtf8(std::string_view utf8);
 
 }  // namespace platform

@@ -1,21 +1,13 @@
 #include "platform/widgets/FileNameText.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include "platform/core/FileName.h"
-#include "platform/qt/Sjis.h"
+#include "platform/qt/PathText.h"
 
 namespace platform {
 
 QString FileNameText(std::string_view path)
 {
-    const std::string name = ExtractFileName(path);
-#ifdef _WIN32
-    return DecodeSjis(name);
-#else
-    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-#endif
+    return PathText(ExtractFileName(path));
 }
 
 }  // namespace platform

@@ -59,10 +59,32 @@ TEST(FileNamePosix, TakesTheTextAfterTheLastSlashOnly)
         EXPECT_EQ(platform::ExtractFileNamePosix(c.path), c.expected) << c.name;
 }
 
+TEST(FileNameWindowsUtf8, TakesTheTextAfterTheLastBackslashSlashOrColon)
+{
+    const Case cases[] = {
+        {"folder", "C:\\logs\\inbox.txt", "inbox.txt"},
+        {"slash", "C:/logs/inbox.txt", "inbox.txt"},
+        {"mixed", "C:\\logs/x\\a/b.log", "b.log"},
+        {"drive only", "C:inbox.txt", "inbox.txt"},
+        {"no separator", "inbox.txt", "inbox.txt"},
+        {"empty", "", ""},
+        {"trailing backslash", "C:\\logs\\", ""},
+        {"UNC", "\\\\server\\share\\a.log", "a.log"},
+        // UTF-8 of 表 is E8 A1 A8, of ソ E3 82 BD: no byte of a character is
+        // a separator, and no code page 932 lead-byte rule applies.
+        {"Japanese folder and name", "C:\\\xE8\xA1\xA8\\\xE3\x82\xBD.log", "\xE3\x82\xBD.log"},
+        {"byte that would be a lead byte", "C:\\\x95\\a.log", "a.log"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ExtractFileNameWindowsUtf8(c.path), c.expected) << c.name;
+}
+
 TEST(FileName, UsesTheRuleOfThisSystem)
 {
 #ifdef _WIN32
-    EXPECT_EQ(platform::ExtractFileName("C:\\logs\\" + kHyo), kHyo);
+    // Core paths are UTF-8 on Windows.
+    EXPECT_EQ(platform::ExtractFileName("C:\\logs\\\xE8\xA1\xA8"), "\xE8\xA1\xA8");
+    EXPECT_EQ(platform::ExtractFileName("C:\\logs/a"), "a");
 #else
     EXPECT_EQ(platform::ExtractFileName("/x/C:\\logs\\a"), "C:\\logs\\a");
 #endif

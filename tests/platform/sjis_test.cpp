@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/qt/Sjis.h"
+#include "tests/platform/SearchWordCases.h"
 
 namespace {
 
@@ -94,49 +95,15 @@ TEST(EncodeSearchWord, MapsTheUnicodeVariantsToTheirCodePage932Twins)
     }
 }
 
-TEST(EncodeSearchWord, EncodesAsCodePage932)
+TEST(EncodeSearchWord, AQStringGivesWhatTheUtf8WordGives)
 {
-    const struct {
-        const char* utf8;
-        std::string bytes;
-    } cases[] = {
-        {"", ""},
-        {"Word 42", "Word 42"},                     // ASCII unchanged, no folding here
-        {"\\~", "\x5C\x7E"},
-        {"表示", "\x95\x5C\x8E\xA6"},
-        {"ｱﾝ", "\xB1\xDD"},
-        {"①", "\x87\x40"},
-        {"ⅰ", "\xFA\x40"},                          // IBM extension
-        {"\xE7\xBA\x8A", "\xFA\x5C"},             // U+7E8A: IBM form FA 5C, not NEC-selected ED 40
-        {"∵", "\x81\xE6"},
-        {"～テスト〜", "\x81\x60\x83\x65\x83\x58\x83\x67\x81\x60"},
-    };
-    for (const auto& c : cases) {
-        const auto bytes = platform::EncodeSearchWordUtf8(c.utf8);
-        ASSERT_TRUE(bytes.has_value()) << c.utf8;
-        EXPECT_EQ(Hex(*bytes), Hex(c.bytes)) << c.utf8;
+    for (const auto& c : search_word_cases::EncodableWords()) {
         const auto viaQString = platform::EncodeSearchWord(QString::fromUtf8(c.utf8));
         ASSERT_TRUE(viaQString.has_value()) << c.utf8;
-        EXPECT_EQ(*viaQString, *bytes);
+        EXPECT_EQ(Hex(*viaQString), Hex(c.bytes)) << c.utf8;
     }
-}
-
-TEST(EncodeSearchWord, WordsCodePage932CannotHoldGiveNothing)
-{
-    const char* const words[] = {
-        "\xF0\x9F\x98\x80",      // emoji (a surrogate pair in UTF-16)
-        "a\xC2\xA5",             // yen sign
-        "\xE2\x80\xBE",          // overline
-        "\xE4\xB8\x82",          // a kanji outside the table
-        "\xEF\xBF\xBD",          // the replacement character itself
-        "\xC2\x80",              // a C1 control
-        "ok\xE2\x82\xACok",      // euro sign in the middle
-        "a\xEF\xBB\xBF",         // a byte order mark after "a"
-    };
-    for (const char* word : words) {
-        EXPECT_FALSE(platform::EncodeSearchWordUtf8(word).has_value()) << word;
+    for (const char* word : search_word_cases::UnencodableWords())
         EXPECT_FALSE(platform::EncodeSearchWord(QString::fromUtf8(word)).has_value()) << word;
-    }
     // A lone surrogate can come from a QString only.
     const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
     EXPECT_FALSE(platform::EncodeSearchWord(QString(lone, 3)).has_value());
@@ -144,38 +111,17 @@ TEST(EncodeSearchWord, WordsCodePage932CannotHoldGiveNothing)
 
 TEST(EncodeSearchWord, ALeadingByteOrderMarkIsPartOfTheWord)
 {
-    // From the command line: not dropped while decoding, so neither the
-    // empty word nor "a" is searched for.
-    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF").has_value());
-    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF" "a").has_value());
-    // The search box hands it over as it was typed.
+    // The search box hands it over as it was typed (the command line's
+    // UTF-8 word: search_word_test.cpp).
     EXPECT_FALSE(platform::EncodeSearchWord(QString(QChar(0xFEFF))).has_value());
     EXPECT_FALSE(platform::EncodeSearchWord(QStringLiteral(u"\uFEFFa")).has_value());
-    EXPECT_EQ(*platform::EncodeSearchWordUtf8("a"), "a");
 }
 
-TEST(EncodeSearchWordUtf8, InvalidUtf8GivesNothing)
+TEST(EncodeSearchWordUtf8, QtsTableHoldsNoC1Control)
 {
-    const std::string words[] = {
-        "\xFF",
-        "abc\x80",
-        "\xE3\x81",          // cut off inside a character
-        "\xC0\xAF",          // overlong "/"
-        "\xED\xA0\x80",      // an encoded surrogate
-        "\xF4\x90\x80\x80",  // beyond U+10FFFF
-    };
-    for (const std::string& word : words)
-        EXPECT_FALSE(platform::EncodeSearchWordUtf8(word).has_value()) << Hex(word);
-}
-
-TEST(EncodeSearchWord, AFailedWordLeavesTheNextOneUntouched)
-{
-    // Each word gets a fresh encoder, so an error does not stick.
-    const std::vector<std::string> words = {"\xF0\x9F\x98\x80", "abc", "\xFF", "表"};
-    const std::vector<bool> expected = {false, true, false, true};
-    for (std::size_t i = 0; i < words.size(); ++i)
-        EXPECT_EQ(platform::EncodeSearchWordUtf8(words[i]).has_value(), expected[i]) << i;
-    EXPECT_EQ(*platform::EncodeSearchWordUtf8("表"), "\x95\x5C");
+    // Windows' own code page 932 table maps 0x80 to U+0080 and back; ICU's
+    // has no such character.
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xC2\x80").has_value());
 }
 
 }  // namespace

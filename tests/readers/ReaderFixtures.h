@@ -1,8 +1,6 @@
 #pragma once
 // Small helpers for reader tests: byte strings written to temp files, and a
 // recorder for the messages the readers show.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Message.h"
+#include "tests/common/TestSystem.h"
 
 // A temp file holding the given bytes, removed when the object goes.
 class TempFile {
@@ -17,12 +16,12 @@ public:
     explicit TempFile(const std::string& bytes)
     {
         static int counter = 0;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("tavix_rd_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
-                    .string();
-        std::ofstream(path_, std::ios::binary) << bytes;
+        path_ = test_system::CorePath(std::filesystem::temp_directory_path() /
+                                      ("tavix_rd_" + std::to_string(test_system::ProcessId()) + "_" +
+                                       std::to_string(counter++)));
+        std::ofstream(test_system::FsPath(path_), std::ios::binary) << bytes;
     }
-    ~TempFile() { std::filesystem::remove(path_); }
+    ~TempFile() { std::filesystem::remove(test_system::FsPath(path_)); }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
@@ -71,11 +70,8 @@ inline std::string ToCrLf(const std::string& s)
     return out;
 }
 
-// Number of open file descriptors of this process.
+// Number of open file descriptors (handles on Windows) of this process.
 inline std::size_t OpenDescriptors()
 {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
+    return test_system::OpenFiles();
 }

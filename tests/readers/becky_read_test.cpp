@@ -337,8 +337,8 @@ TEST(BeckyRead, FileThatCannotBeOpened)
     ASSERT_TRUE(reader.Read(one.path()));
     const std::size_t fds = OpenDescriptors();
     EXPECT_FALSE(reader.Read("/nonexistent/tavix/log.txt"));
-    EXPECT_FALSE(reader.Read(std::filesystem::temp_directory_path().string()));
-    EXPECT_FALSE(reader.Read("/dev/zero"));
+    EXPECT_FALSE(reader.Read(test_system::TempFolder()));
+    EXPECT_FALSE(reader.Read(test_system::DeviceFile()));
     EXPECT_EQ(OpenDescriptors(), fds);
     EXPECT_EQ(reader.Mails.size(), 1u);
     EXPECT_TRUE(rec.messages.empty());

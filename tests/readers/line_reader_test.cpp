@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,26 @@
 #include <vector>
 
 #include "readers/TextLineReader.h"
+#include "tests/common/TestSystem.h"
+
+TEST(TextLineReader, OpensAFileWithAJapaneseName)
+{
+    // UTF-8 on both systems; Windows opens it through the wide API whatever
+    // its code page.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        test_system::FsPath("tavix_ログ_" + std::to_string(test_system::ProcessId()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / test_system::FsPath("受信箱 表示ソ.txt");
+    std::ofstream(file, std::ios::binary) << ".\r\nFrom x\r\n";
+    TextLineReader r;
+    ASSERT_TRUE(r.Open(test_system::CorePath(file).c_str()));
+    char buf[16];
+    std::size_t len = 0;
+    ASSERT_TRUE(r.ReadLine(buf, sizeof buf, len));
+    EXPECT_EQ(std::string(buf, len), ".\n");
+    r.Close();
+    std::filesystem::remove_all(folder);
+}
 
 namespace {
 
@@ -18,9 +38,9 @@ std::string WriteTemp(const std::string& bytes)
 {
     static int n = 0;
     const auto path = std::filesystem::temp_directory_path() /
-                      ("tavix_lr_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+                      ("tavix_lr_" + std::to_string(test_system::ProcessId()) + "_" + std::to_string(n++));
     std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return test_system::CorePath(path);
 }
 
 // Reads every piece with a buffer of bufSize bytes.
@@ -94,8 +114,12 @@ TEST(TextLineReader, OpensOnlyRegularFiles)
 {
     TextLineReader r;
     EXPECT_FALSE(r.Open("/nonexistent/tavix/file"));
-    EXPECT_FALSE(r.Open(std::filesystem::temp_directory_path().c_str()));
-    EXPECT_FALSE(r.Open("/dev/zero"));
+    EXPECT_FALSE(r.Open(test_system::TempFolder().c_str()));
+    EXPECT_FALSE(r.Open(test_system::DeviceFile()));
+#ifdef _WIN32
+    EXPECT_FALSE(r.Open("\\\\.\\pipe\\tavix"));
+    EXPECT_FALSE(r.Open("C:\\tavix\\bad\xFF.txt"));  // no UTF-8 path
+#else
     const auto fifo = std::filesystem::temp_directory_path() / ("tavix_fifo_" + std::to_string(::getpid()));
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(r.Open(fifo.c_str()));  // must neither block nor succeed
@@ -112,6 +136,7 @@ TEST(TextLineReader, OpensOnlyRegularFiles)
     r.Close();
     std::filesystem::remove(link);
     std::filesystem::remove(target);
+#endif
 }
 
 namespace {

@@ -76,8 +76,8 @@ TEST(LogType, FileThatCannotBeOpened)
 {
     const std::size_t before = OpenDescriptors();
     EXPECT_EQ(serch_log_type("/nonexistent/tavix/log.txt"), no_log_type);
-    EXPECT_EQ(serch_log_type(std::filesystem::temp_directory_path().c_str()), no_log_type);
-    EXPECT_EQ(serch_log_type("/dev/zero"), no_log_type);
+    EXPECT_EQ(serch_log_type(test_system::TempFolder().c_str()), no_log_type);
+    EXPECT_EQ(serch_log_type(test_system::DeviceFile()), no_log_type);
     EXPECT_EQ(OpenDescriptors(), before);
 }
 

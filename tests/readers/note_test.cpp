@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "platform/core/Message.h"
 #include "readers/note.h"
+#include "tests/common/TestSystem.h"
 
 using namespace std::string_literals;
 
@@ -19,9 +18,9 @@ std::string WriteTemp(const std::string& bytes)
 {
     static int n = 0;
     const auto path = std::filesystem::temp_directory_path() /
-                      ("tavix_note_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+                      ("tavix_note_" + std::to_string(test_system::ProcessId()) + "_" + std::to_string(n++));
     std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return test_system::CorePath(path);
 }
 
 // The fields a Notes document fills, for comparing whole mails at once.

@@ -9,6 +9,9 @@
 
 #include "ReaderFixtures.h"
 #include "platform/core/LogFile.h"
+#ifdef _WIN32
+#include "platform/core/win/Utf16.h"
+#endif
 #include "readers/LogType.h"
 #include "readers/TextLineReader.h"
 #include "readers/becky.h"
@@ -46,7 +49,21 @@ struct InjectedReadFailure {
     ~InjectedReadFailure() { platform::FailLogFileReads("", 0); }
 };
 
-const std::string kIoError = std::error_code(EIO, std::generic_category()).message();
+// The system's text for an error: the POSIX one, or on Windows the one for
+// the Windows code (ERROR_PATH_NOT_FOUND 3, ERROR_DIRECTORY 267,
+// ERROR_IO_DEVICE 1117).
+std::string SystemText(int posixError, unsigned long windowsError)
+{
+#ifdef _WIN32
+    (void)posixError;
+    return platform::win::ErrorText(windowsError);
+#else
+    (void)windowsError;
+    return std::error_code(posixError, std::generic_category()).message();
+#endif
+}
+
+const std::string kIoError = SystemText(EIO, 1117);
 
 struct Snapshot {
     std::vector<const MailLoginfo*> at;
@@ -112,10 +129,10 @@ TEST(ReadError, OpenFailureTellsTheSystemsText)
 {
     becky log;
     EXPECT_FALSE(log.Read("/nonexistent-folder/none.log"));
-    EXPECT_EQ(log.ReadError(), std::error_code(ENOENT, std::generic_category()).message());
+    EXPECT_EQ(log.ReadError(), SystemText(ENOENT, 3));
     note notes;
     EXPECT_FALSE(notes.Read(std::filesystem::temp_directory_path().string()));
-    EXPECT_EQ(notes.ReadError(), std::error_code(EISDIR, std::generic_category()).message());
+    EXPECT_EQ(notes.ReadError(), SystemText(EISDIR, 267));
 }
 
 TEST(ReadError, DetectionTellsAFailedReadFromAFileOfNeitherFormat)
@@ -138,7 +155,7 @@ TEST(ReadError, DetectionTellsAFailedReadFromAFileOfNeitherFormat)
     EXPECT_EQ(serch_log_type(plain.path().c_str(), error), no_log_type);
     EXPECT_EQ(error, "");
     EXPECT_EQ(serch_log_type("/nonexistent-folder/none.log", error), no_log_type);
-    EXPECT_EQ(error, std::error_code(ENOENT, std::generic_category()).message());
+    EXPECT_EQ(error, SystemText(ENOENT, 3));
 }
 
 #ifdef __linux__

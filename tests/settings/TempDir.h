@@ -1,22 +1,30 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it at
-// the end, and small helpers to put bytes into files and take them out.
+// A fresh folder in the temporary folder for one test, removed with
+// everything in it at the end, and small helpers to put bytes into files and
+// take them out. Paths are core paths (UTF-8 on Windows).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-#include <unistd.h>
+#include "tests/common/TestSystem.h"
 
 class TempDir {
 public:
     TempDir()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavix-settings-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        path_ = tmpl;
+        std::random_device random;
+        for (int attempt = 0;; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("tavix-settings-" + std::to_string(test_system::ProcessId()) + "-" +
+                     std::to_string(random()));
+            if (std::filesystem::create_directory(path_))
+                break;
+            if (attempt == 100)
+                std::abort();
+        }
     }
     ~TempDir()
     {
@@ -27,7 +35,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const
+    {
+        return test_system::CorePath(path_ / test_system::FsPath(name));
+    }
 
 private:
     std::filesystem::path path_;
@@ -35,13 +46,13 @@ private:
 
 inline void PutFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(test_system::FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 inline std::string GetFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(test_system::FsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

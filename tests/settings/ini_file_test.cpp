@@ -1,15 +1,21 @@
 #include "platform/core/IniFile.h"
 
+#include <cstdlib>
+
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "platform/core/AtomicFile.h"
 
 using platform::IniFile;
 using platform::IniWriteError;
@@ -246,7 +252,7 @@ TEST_F(IniFileTest, NulBytesAndLongLinesAreOrdinaryBytes)
 TEST_F(IniFileTest, Utf8BytesPassThroughInNamesAndValues)
 {
     const std::string folder = dir.File("ログ ü");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(test_system::FsPath(folder));
     const std::string file = folder + "/Tavix.ini";
     IniFile ini(file);
     const std::string value = "/home/ユーザー/メール ログ.txt";
@@ -277,6 +283,94 @@ TEST_F(IniFileTest, WriteFailingHalfWayLeavesTheOldFileIntact)
     EXPECT_EQ(ini.ReadString("Mine", "keep", ""), "this");
 }
 
+// A failure or a crash between the steps of a write (temporary file written;
+// flushed and closed; put in the old file's place) leaves the old file or
+// the new one, never a mix.
+class IniFileStepFaultTest : public IniFileTest,
+                             public ::testing::WithParamInterface<platform::ReplaceStep> {
+protected:
+    void TearDown() override
+    {
+        platform::SetReplaceStepHook({});
+        IniFileTest::TearDown();
+    }
+
+    const std::string before = "[FileFont]\r\nName=Arial\r\nSize=9\r\n[Mine]\r\nkeep=this\r\n";
+    const std::string after = "[FileFont]\r\nName=Arial\r\nSize=12\r\n[Mine]\r\nkeep=this\r\n";
+};
+
+TEST_P(IniFileStepFaultTest, AFailedStepLeavesTheOldFileAndNoTemporaryFile)
+{
+    PutFile(path, before);
+    platform::SetReplaceStepHook([step = GetParam()](platform::ReplaceStep at) { return at == step; });
+    IniFile ini(path);
+    EXPECT_THROW(ini.WriteString("FileFont", "Size", "12"), IniWriteError);
+    EXPECT_EQ(GetFile(path), before);
+    EXPECT_EQ(CountEntries(dir.Path()), 1);
+
+    platform::SetReplaceStepHook({});
+    ini.WriteString("FileFont", "Size", "12");
+    EXPECT_EQ(GetFile(path), after);
+    EXPECT_EQ(CountEntries(dir.Path()), 1);
+}
+
+// The crash runs in a child process (a death test), which on Windows and in
+// the threadsafe style starts this test afresh: the child takes the file's
+// path from the environment instead of making a folder of its own.
+class IniFileCrashTest : public ::testing::TestWithParam<platform::ReplaceStep> {};
+
+TEST_P(IniFileCrashTest, ACrashBetweenTheStepsLeavesTheOldFileWhole)
+{
+    const char* const kPathVariable = "TAVIX_TEST_CRASH_INI";
+    const std::string before = "[FileFont]\r\nName=Arial\r\nSize=9\r\n";
+    const std::string after = "[FileFont]\r\nName=Arial\r\nSize=12\r\n";
+    std::optional<TempDir> dir;
+    std::string path;
+    if (const char* inherited = std::getenv(kPathVariable)) {
+        path = inherited;  // the child
+    } else {
+        dir.emplace();
+        path = dir->File("settings.ini");
+        PutFile(path, before);
+        test_system::SetEnvironment(kPathVariable, path);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const platform::ReplaceStep step = GetParam();
+    EXPECT_EXIT(
+        {
+            platform::SetReplaceStepHook([step](platform::ReplaceStep at) {
+                if (at == step)
+                    std::_Exit(7);  // the process ends here, as in a power cut
+                return false;
+            });
+            IniFile(path).WriteString("FileFont", "Size", "12");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
+    test_system::SetEnvironment(kPathVariable, "");
+    ASSERT_TRUE(dir.has_value());
+    EXPECT_EQ(GetFile(path), before);
+    EXPECT_EQ(CountEntries(dir->Path()), 2) << "the crash leaves its temporary file beside the old one";
+    // A later write still works beside the temporary file the crash left.
+    IniFile(path).WriteString("FileFont", "Size", "12");
+    EXPECT_EQ(GetFile(path), after);
+}
+
+std::string StepName(const ::testing::TestParamInfo<platform::ReplaceStep>& info)
+{
+    return info.param == platform::ReplaceStep::TempWritten ? "TempWritten" : "TempFlushed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, IniFileCrashTest,
+                         ::testing::Values(platform::ReplaceStep::TempWritten,
+                                           platform::ReplaceStep::TempFlushed),
+                         StepName);
+
+INSTANTIATE_TEST_SUITE_P(Steps, IniFileStepFaultTest,
+                         ::testing::Values(platform::ReplaceStep::TempWritten,
+                                           platform::ReplaceStep::TempFlushed),
+                         StepName);
+
 TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
 {
     PutFile(dir.File("plain"), "not a folder");
@@ -292,6 +386,8 @@ TEST_F(IniFileTest, WriteIntoAFolderThatIsAFileNamesTheFile)
     EXPECT_THROW(ini.ReplaceSection("FileNames", {{"FileName0", "/x"}}), std::runtime_error);
 }
 
+#ifndef _WIN32
+// File modes and symbolic links as POSIX has them.
 TEST_F(IniFileTest, WriteKeepsTheModeAndWritesThroughASymbolicLink)
 {
     PutFile(path, "[A]\na=1\n");
@@ -305,6 +401,7 @@ TEST_F(IniFileTest, WriteKeepsTheModeAndWritesThroughASymbolicLink)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
+#endif
 
 TEST(IniFileParseInteger, SameRuleAsReadInteger)
 {
