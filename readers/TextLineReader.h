@@ -48,6 +48,9 @@ public:
     // bufSize - 1 bytes, ending after a line feed when one came first, and
     // NUL-terminated at buf[len]. Returns false at the end of the file.
     bool ReadLine(char* buf, std::size_t bufSize, std::size_t& len);
+    // The bytes of the last piece before its first NUL byte (all of them
+    // when it has none): what a reader takes as the line's text.
+    std::size_t TextLength() const { return text_; }
 
 private:
     bool Fill();
@@ -58,5 +61,6 @@ private:
     std::size_t blockSize_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t text_ = 0;
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
 };

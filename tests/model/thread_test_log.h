@@ -34,7 +34,7 @@ inline MailLoginfo mail(std::string subject, std::string date, std::string id,
 }
 
 // One line per mail: a tab per Depth, the subject, " #" and the ThreadNo.
-inline std::string tree_text(const std::list<MailLoginfo>& mails)
+inline std::string tree_text(const MailList& mails)
 {
     std::string text;
     for (const MailLoginfo& m : mails) {
@@ -46,7 +46,7 @@ inline std::string tree_text(const std::list<MailLoginfo>& mails)
 }
 
 // Threads a copy of the mails with MakeThread and returns the tree text.
-inline std::string make_thread_text(const std::list<MailLoginfo>& mails)
+inline std::string make_thread_text(const MailList& mails)
 {
     Log log;
     log.Mails = mails;
