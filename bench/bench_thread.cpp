@@ -86,7 +86,7 @@ MailText IdText(std::uint64_t n)
 // replies name the parent in In-Reply-To and the root in References, some
 // only one of them; some parents are absent from the log; a few replies are
 // dated before their parents; some dates are equal.
-std::list<MailLoginfo> RealisticLog(int n, std::uint64_t seed)
+MailList RealisticLog(int n, std::uint64_t seed)
 {
     Rng rng{seed};
     struct Thread {
@@ -140,9 +140,9 @@ std::list<MailLoginfo> RealisticLog(int n, std::uint64_t seed)
 }
 
 // n mails that all reply to one id no mail holds.
-std::list<MailLoginfo> OneAbsentParent(int n)
+MailList OneAbsentParent(int n)
 {
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
         m.MessageId = IdText(static_cast<std::uint64_t>(j));
@@ -156,9 +156,9 @@ std::list<MailLoginfo> OneAbsentParent(int n)
 // A chain n deep: every mail answers the one before; in date order, or in
 // reverse date order (where the walk itself carries every mail forward past
 // all the others: quadratic by its definition).
-std::list<MailLoginfo> Chain(int n, bool reverseDates)
+MailList Chain(int n, bool reverseDates)
 {
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
         m.MessageId = IdText(static_cast<std::uint64_t>(j));
@@ -172,9 +172,9 @@ std::list<MailLoginfo> Chain(int n, bool reverseDates)
 
 // A reply chain in reverse date order whose replies also name the chain's
 // first mail in References, as mail programs write it.
-std::list<MailLoginfo> ChainInReverseDateOrderNamingRoot(int n)
+MailList ChainInReverseDateOrderNamingRoot(int n)
 {
-    std::list<MailLoginfo> mails = Chain(n, true);
+    MailList mails = Chain(n, true);
     for (MailLoginfo& m : mails) {
         if (!m.InReplyTo.empty())
             m.References = IdText(0);
@@ -184,9 +184,9 @@ std::list<MailLoginfo> ChainInReverseDateOrderNamingRoot(int n)
 
 // n - 1 replies to one root, in date order: each is put directly below the
 // root, ahead of all earlier ones, so the order labels there keep running out.
-std::list<MailLoginfo> RepliesToOneMail(int n)
+MailList RepliesToOneMail(int n)
 {
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
         m.MessageId = IdText(static_cast<std::uint64_t>(j));
@@ -232,9 +232,9 @@ std::string CraftedId(std::uint64_t i)
     return id;
 }
 
-std::list<MailLoginfo> CraftedIds(int n)
+MailList CraftedIds(int n)
 {
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
         m.MessageId = Keep(CraftedId(static_cast<std::uint64_t>(j)));
@@ -247,9 +247,9 @@ std::list<MailLoginfo> CraftedIds(int n)
 }
 
 // n mails that all hold one id and all answer it: every mail is on a cycle.
-std::list<MailLoginfo> OneIdForAll(int n)
+MailList OneIdForAll(int n)
 {
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
         m.MessageId = "same@example.co.jp";
@@ -262,14 +262,14 @@ std::list<MailLoginfo> OneIdForAll(int n)
 
 // A chain in date order whose last mail also names itself in References:
 // one self-reference puts the whole chain above it in reach of a cycle.
-std::list<MailLoginfo> ChainWithSelfReference(int n)
+MailList ChainWithSelfReference(int n)
 {
-    std::list<MailLoginfo> mails = Chain(n, false);
+    MailList mails = Chain(n, false);
     mails.back().References = mails.back().MessageId;
     return mails;
 }
 
-void RunMakeThread(benchmark::State& state, const std::list<MailLoginfo>& source)
+void RunMakeThread(benchmark::State& state, const MailList& source)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -285,11 +285,11 @@ void RunMakeThread(benchmark::State& state, const std::list<MailLoginfo>& source
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
 }
 
-void RunPlainWalk(benchmark::State& state, const std::list<MailLoginfo>& source)
+void RunPlainWalk(benchmark::State& state, const MailList& source)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::list<MailLoginfo> mails = source;
+        MailList mails = source;
         state.ResumeTiming();
         thread_oracle(mails, false);
         benchmark::DoNotOptimize(mails.back().ThreadNo);
@@ -301,11 +301,11 @@ void RunPlainWalk(benchmark::State& state, const std::list<MailLoginfo>& source)
 }
 
 void Register(const std::string& name, int n,
-              std::function<std::list<MailLoginfo>(int)> make,
-              void (*run)(benchmark::State&, const std::list<MailLoginfo>&))
+              std::function<MailList(int)> make,
+              void (*run)(benchmark::State&, const MailList&))
 {
     // The log is made once, on the benchmark's first run.
-    auto shared = std::make_shared<std::list<MailLoginfo>>();
+    auto shared = std::make_shared<MailList>();
     benchmark::RegisterBenchmark((name + "/" + std::to_string(n)).c_str(),
                                  [shared, make, n, run](benchmark::State& state) {
                                      if (shared->empty())

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n == 0)
         return 0;
     TextArena texts;  // the bytes of the mails' texts
-    std::list<MailLoginfo> mails;
+    MailList mails;
     for (int j = 0; j < n; ++j) {
         const std::uint8_t* b = data + 4 * j;
         MailLoginfo m;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mails.push_back(std::move(m));
     }
 
-    std::list<MailLoginfo> walked = mails;
+    MailList walked = mails;
     FuzzCheck(thread_oracle(walked, true, 20000000));
     Log log;
     log.Mails = mails;

@@ -13,13 +13,13 @@
 #include "model/mailcut.h"
 
 namespace {
-using MailIt = std::list<MailLoginfo>::iterator;
+using MailIt = MailList::iterator;
 
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
 // of every Date are packed into integers that compare like the bytes, so
 // most comparisons touch no record.
-std::vector<MailIt> sorted_by_date(std::list<MailLoginfo>& mails)
+std::vector<MailIt> sorted_by_date(MailList& mails)
 {
     struct Key {
         std::uint64_t bytes[3];
@@ -78,10 +78,10 @@ bool mailcut::MakeThread()
 {
     const std::int32_t n = static_cast<std::int32_t>(Mails.size());
     std::vector<MailIt> mail = sorted_by_date(Mails);
-    std::vector<std::string_view> ids;
+    std::vector<const std::string_view*> ids;
     ids.reserve(static_cast<std::size_t>(n));
     for (const MailIt& it : mail)
-        ids.push_back(std::string_view(it->MessageId));
+        ids.push_back(&static_cast<const std::string_view&>(it->MessageId));
 
     ThreadOrder order(n);
     ThreadIdIndex index(ids, order);
@@ -115,8 +115,10 @@ bool mailcut::MakeThread()
     for (std::int32_t x = 0; x < n; ++x)
         depth[x] = mail[x]->Depth;
     // The links of the mails that may lie on a cycle; a chain of links that
-    // leads back to the current mail runs through such mails only.
-    ThreadLinkForest linked(n);
+    // leads back to the current mail runs through such mails only. Without
+    // such mails (the usual log) it is never asked and takes no room.
+    const bool anyMayCycle = std::find(mayCycle.begin(), mayCycle.end(), 1) != mayCycle.end();
+    ThreadLinkForest linked(anyMayCycle ? n : 0);
     // A glued mail stands where its block's top stands, and stays there.
     ThreadBlocks blocks(n);
     auto before = [&](std::int32_t x, std::int32_t y) {

@@ -35,7 +35,7 @@ inline void PrefetchRecord(const MailLoginfo& m)
 // Walks the mails in list order, keeping the next mail's texts and the mail
 // after it on their way into the cache while the current one is scanned.
 template <typename Visit>
-void ForEachMail(const std::list<MailLoginfo>& mails, Visit visit)
+void ForEachMail(const MailList& mails, Visit visit)
 {
     const auto end = mails.end();
     auto it = mails.begin();

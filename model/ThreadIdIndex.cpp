@@ -18,25 +18,27 @@ std::uint32_t priority(std::int32_t x)
 }
 }  // namespace
 
-ThreadIdIndex::ThreadIdIndex(const std::vector<std::string_view>& ids, const ThreadOrder& order)
+ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order)
     : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1)
 {
+    // At most two thirds of the slots are ever used (one per distinct id).
     std::size_t capacity = 16;
-    while (capacity < ids.size() * 2)
+    while (capacity < ids.size() + ids.size() / 2)
         capacity *= 2;
     slots_.resize(capacity);
     const std::size_t mask = capacity - 1;
     for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
-        const std::string_view id = ids[x];
+        const std::string_view id = *ids[x];
         if (id.empty())
             continue;
         const std::uint64_t h = hash_id(id);
+        const std::uint32_t t = tag(h);
         std::size_t at = h & mask;
-        while (slots_[at].group >= 0 && !(slots_[at].hash == h && keys_[slots_[at].group] == id))
+        while (slots_[at].group >= 0 && !(slots_[at].tag == t && *keys_[slots_[at].group] == id))
             at = (at + 1) & mask;
         if (slots_[at].group < 0) {
-            slots_[at] = {h, static_cast<std::int32_t>(roots_.size())};
-            keys_.push_back(id);
+            slots_[at] = {t, static_cast<std::int32_t>(roots_.size())};
+            keys_.push_back(ids[x]);
             roots_.push_back(-1);
         }
         groupOf_[x] = slots_[at].group;
@@ -49,9 +51,10 @@ std::int32_t ThreadIdIndex::find(std::string_view id) const
     if (id.empty())
         return -1;
     const std::uint64_t h = hash_id(id);
+    const std::uint32_t t = tag(h);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = h & mask; slots_[at].group >= 0; at = (at + 1) & mask) {
-        if (slots_[at].hash == h && keys_[slots_[at].group] == id)
+        if (slots_[at].tag == t && *keys_[slots_[at].group] == id)
             return slots_[at].group;
     }
     return -1;

@@ -12,9 +12,9 @@
 
 class ThreadIdIndex {
 public:
-    // The keys are views into the records, which must outlive the index.
-    // ids[i] is the MessageId of mail i; the order must hold mails 0..n-1.
-    ThreadIdIndex(const std::vector<std::string_view>& ids, const ThreadOrder& order);
+    // ids[i] points at the MessageId of mail i (a view into its record);
+    // the records must outlive the index. The order must hold mails 0..n-1.
+    ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order);
 
     std::int32_t groupCount() const { return static_cast<std::int32_t>(roots_.size()); }
     // The group of an id, or -1 when no mail holds it (always for "").
@@ -32,16 +32,18 @@ public:
     void insert(std::int32_t x);
 
 private:
+    // A slot keeps the hash's high half; its low bits chose the slot.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;
         std::int32_t group = -1;
     };
+    static std::uint32_t tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
     std::int32_t split(std::int32_t t, std::uint64_t label, std::int32_t& low);
     std::int32_t merge(std::int32_t a, std::int32_t b);
 
     const ThreadOrder& order_;
-    std::vector<Slot> slots_;              // open addressing, power of two
-    std::vector<std::string_view> keys_;   // per group
+    std::vector<Slot> slots_;                    // open addressing, power of two
+    std::vector<const std::string_view*> keys_;  // per group: the id of its first holder
     std::vector<std::int32_t> roots_;      // per group: treap root
     std::vector<std::int32_t> groupOf_;    // per mail
     std::vector<std::int32_t> left_;       // per mail: treap children

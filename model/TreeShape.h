@@ -16,7 +16,6 @@ class TreeShape {
 public:
     // Replaces the shape by the one of the given levels, in list order.
     void Build(const std::vector<std::int32_t>& levels);
-    void Clear() { Build({}); }
 
     std::int32_t NodeCount() const { return static_cast<std::int32_t>(parent_.size()); }
     // Parent node of a node, -1 for a top-level node.

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-mailcut::mailcut() : StartMarker("START FILE READ TAVIX") {}
+mailcut::mailcut() : StartMarker("START FILE READ TAVIX"), Mails(MailNodeAllocator<MailLoginfo>(&nodes_)) {}
 
 mailcut::~mailcut() = default;
 

@@ -1,11 +1,12 @@
 #pragma once
 // The container of one parsed log. The readers (becky, note) derive from it
 // and override Read; thread building and the word search work on its lists.
-#include <list>
 #include <set>
 #include <string>
 
+#include "model/MailList.h"
 #include "model/MailLoginfo.h"
+#include "model/MailNodePool.h"
 #include "model/TextArena.h"
 
 // Search modes of mailcut::Serch.
@@ -40,8 +41,12 @@ public:
     // a-z). Returns the size of Hits afterwards.
     int Serch(char* word, int mode);
 
+private:
+    MailNodePool nodes_;            // the nodes of Mails; goes after them
+
+public:
     std::string StartMarker;        // "START FILE READ TAVIX"
-    std::list<MailLoginfo> Mails;   // records never move in memory
+    MailList Mails;                 // records never move in memory
     std::set<int> Hits;             // ThreadNo of every hit thread
     TextArena Texts;                // the bytes of every text of Mails
 

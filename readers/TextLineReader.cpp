@@ -9,22 +9,30 @@
 
 namespace {
 
-// Offset of the first CR or LF in the n bytes at p, or n when there is none.
-inline std::size_t FindCrOrLf(const char* p, std::size_t n)
+constexpr char kCtrlZ = 26;
+
+// Offset of the first CR, LF, byte 26 or NUL byte in the n bytes at p, or n
+// when there is none. One scan finds them all, so neither the end of the
+// text nor a piece's first NUL needs a pass of its own.
+inline std::size_t FindStop(const char* p, std::size_t n)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i z = _mm_set1_epi8(kCtrlZ);
+    const __m128i nul = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, z), _mm_cmpeq_epi8(v, nul)));
+        const int hits = _mm_movemask_epi8(any);
         if (hits != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
     }
 #endif
     for (; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n')
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ || p[i] == '\0')
             return i;
     }
     return n;
@@ -69,23 +77,21 @@ bool TextLineReader::Fill()
         eof_ = true;
         return false;
     }
+    // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
     end_ = static_cast<std::size_t>(n);
-    // Nothing after a Ctrl-Z byte is ever read: cut the block there.
-    if (const void* z = std::memchr(block_.get(), 26, end_)) {
-        end_ = static_cast<std::size_t>(static_cast<const char*>(z) - block_.get());
-        eof_ = true;
-    }
-    return end_ > 0;
+    return true;
 }
 
 bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
 {
     len = 0;
+    text_ = 0;
     if (bufSize < 2) {
         if (bufSize == 1)
             buf[0] = '\0';
         return false;
     }
+    std::size_t text = std::string::npos;
     const std::size_t room = bufSize - 1;
     bool stop = false;
     while (!stop && len < room) {
@@ -98,12 +104,26 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         const std::size_t span = std::min(end_ - pos_, room - len);
         std::size_t i = 0;
         while (i < span) {
-            const std::size_t run = FindCrOrLf(p + i, span - i);
+            const std::size_t run = FindStop(p + i, span - i);
             std::memcpy(buf + len, p + i, run);
             len += run;
             i += run;
             if (i == span)
                 break;
+            if (p[i] == kCtrlZ) {
+                // Nothing from a Ctrl-Z byte on is ever read: the text ends here.
+                end_ = pos_ + i;
+                eof_ = true;
+                stop = true;
+                break;
+            }
+            if (p[i] == '\0') {
+                // Kept like any byte; only the first one is noted.
+                if (text == std::string::npos)
+                    text = len;
+                buf[len++] = p[i++];
+                continue;
+            }
             if (p[i++] == '\n') {
                 buf[len++] = '\n';
                 stop = true;
@@ -113,6 +133,7 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         }
         pos_ += i;
     }
+    text_ = text == std::string::npos ? len : text;
     buf[len] = '\0';
     return len > 0;
 }

@@ -38,7 +38,6 @@ public:
     // false for a missing file, a directory, a FIFO, a device, ...
     bool Open(const char* path);
     void Close();
-    bool IsOpen() const { return file_.IsOpen(); }
 
     // True when Open failed or a read of the file failed; ErrorText is then
     // the system's text for it.
@@ -49,6 +48,9 @@ public:
     // bufSize - 1 bytes, ending after a line feed when one came first, and
     // NUL-terminated at buf[len]. Returns false at the end of the file.
     bool ReadLine(char* buf, std::size_t bufSize, std::size_t& len);
+    // The bytes of the last piece before its first NUL byte (all of them
+    // when it has none): what a reader takes as the line's text.
+    std::size_t TextLength() const { return text_; }
 
 private:
     bool Fill();
@@ -59,5 +61,6 @@ private:
     std::size_t blockSize_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t text_ = 0;
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
 };

@@ -117,9 +117,7 @@ bool becky::Read(std::string fileName)
             continue;
         }
         // A NUL byte ends the text of a line; what follows it is not seen.
-        const void* nul = std::memchr(buf, '\0', len);
-        const std::size_t text = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf) : len;
-        ParseLine(std::string_view(buf, text));
+        ParseLine(std::string_view(buf, reader.TextLength()));
     }
     // A mail that no terminator closed is dropped.
     ClearMail();

@@ -15,7 +15,7 @@ std::string TreeText(const std::vector<const MailLoginfo*>& mails, bool threadNu
     return text;
 }
 
-std::string TreeText(const std::list<MailLoginfo>& mails, bool threadNumbers)
+std::string TreeText(const MailList& mails, bool threadNumbers)
 {
     std::vector<const MailLoginfo*> list;
     list.reserve(mails.size());

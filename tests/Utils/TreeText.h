@@ -2,7 +2,7 @@
 // A list of mails written as tab-indented tree text, one line per mail: one
 // tab per level of Depth, the Subject as stored, with threadNumbers " #" and
 // the mail's ThreadNo, a line feed. Tests compare whole trees written this way.
-#include <list>
+#include "model/MailList.h"
 #include <string>
 #include <vector>
 
@@ -11,6 +11,6 @@
 namespace testutils {
 
 std::string TreeText(const std::vector<const MailLoginfo*>& mails, bool threadNumbers = false);
-std::string TreeText(const std::list<MailLoginfo>& mails, bool threadNumbers = false);
+std::string TreeText(const MailList& mails, bool threadNumbers = false);
 
 }  // namespace testutils

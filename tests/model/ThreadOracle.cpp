@@ -3,7 +3,7 @@
 #include <iterator>
 #include <unordered_map>
 
-bool thread_oracle(std::list<MailLoginfo>& mails, bool cycleRule, std::size_t maxVisits)
+bool thread_oracle(MailList& mails, bool cycleRule, std::size_t maxVisits)
 {
     mails.sort();  // stable: equal dates keep file order
     // The mail each mail was last linked to (only used by the cycle rule).
@@ -64,7 +64,7 @@ bool thread_oracle(std::list<MailLoginfo>& mails, bool cycleRule, std::size_t ma
     return true;
 }
 
-void number_threads_oracle(std::list<MailLoginfo>& mails)
+void number_threads_oracle(MailList& mails)
 {
     int counter = 0;
     for (MailLoginfo& m : mails) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <list>
 
-#include "model/MailLoginfo.h"
+#include "model/MailList.h"
 
 // Sorts, walks and numbers the list the way MakeThread does. With
 // cycleRule false it is the bare walk, which never ends on an id cycle; with
@@ -12,7 +12,7 @@
 // the current mail through the links made so far (the rule MakeThread uses).
 // maxVisits bounds the walk (0: no bound); returns false when the bound was
 // hit, so a test can tell a walk that does not end.
-bool thread_oracle(std::list<MailLoginfo>& mails, bool cycleRule, std::size_t maxVisits = 0);
+bool thread_oracle(MailList& mails, bool cycleRule, std::size_t maxVisits = 0);
 
 // ThreadNo numbering of a finished list: counter + 1 at every Depth 0.
-void number_threads_oracle(std::list<MailLoginfo>& mails);
+void number_threads_oracle(MailList& mails);

@@ -66,15 +66,15 @@ class ThreadCycle : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ThreadCycle, EndsWithOneThreadPerCycle)
 {
     const CycleCase& c = cases()[GetParam()];
-    const std::list<MailLoginfo> mails(c.mails.begin(), c.mails.end());
+    const MailList mails(c.mails.begin(), c.mails.end());
     EXPECT_EQ(thread_test::make_thread_text(mails), c.tree) << c.name;
 
-    std::list<MailLoginfo> withRule = mails;
+    MailList withRule = mails;
     ASSERT_TRUE(thread_oracle(withRule, true, 10000)) << c.name;
     EXPECT_EQ(testutils::TreeText(withRule, true), c.tree) << c.name;
 
     // Where the bare walk ends, the rule did not change its result.
-    std::list<MailLoginfo> bare = mails;
+    MailList bare = mails;
     const bool bareEnded = thread_oracle(bare, false, 10000);
     EXPECT_EQ(bareEnded, c.bareWalkEnds) << c.name;
     if (bareEnded) {
@@ -91,7 +91,7 @@ TEST(ThreadCycle, LongCycleEndsAsOneThread)
 {
     // m0 names m999, every other mail names the one before it; dated in
     // order, so m0 is carried to the end and the chain follows it.
-    std::list<MailLoginfo> mails;
+    MailList mails;
     const int n = 1000;
     for (int i = 0; i < n; ++i) {
         char date[32];
@@ -111,7 +111,7 @@ TEST(ThreadCycle, LongCycleEndsAsOneThread)
     EXPECT_EQ(roots, 1);
     EXPECT_EQ(log.Mails.front().Depth, 0);
 
-    std::list<MailLoginfo> withRule = mails;
+    MailList withRule = mails;
     ASSERT_TRUE(thread_oracle(withRule, true));
     EXPECT_EQ(testutils::TreeText(log.Mails, true), testutils::TreeText(withRule, true));
 }

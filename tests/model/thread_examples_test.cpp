@@ -17,9 +17,9 @@ struct Case {
     const char* tree;                // expected tree text
 };
 
-std::string oracle_text(const std::list<MailLoginfo>& mails, bool cycleRule)
+std::string oracle_text(const MailList& mails, bool cycleRule)
 {
-    std::list<MailLoginfo> copy = mails;
+    MailList copy = mails;
     EXPECT_TRUE(thread_oracle(copy, cycleRule, 100000));
     return testutils::TreeText(copy, true);
 }
@@ -115,7 +115,7 @@ class ThreadExample : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ThreadExample, FastWalkAndPlainWalkGiveTheTree)
 {
     const Case& c = cases()[GetParam()];
-    const std::list<MailLoginfo> mails(c.mails.begin(), c.mails.end());
+    const MailList mails(c.mails.begin(), c.mails.end());
     EXPECT_EQ(thread_test::make_thread_text(mails), c.tree) << c.name;
     EXPECT_EQ(oracle_text(mails, false), c.tree) << c.name;
     EXPECT_EQ(oracle_text(mails, true), c.tree) << c.name;
@@ -153,7 +153,7 @@ TEST(MakeThread, RecordsKeepTheirAddresses)
 
 TEST(MakeThread, SameResultWhateverWasThreadedBefore)
 {
-    const std::list<MailLoginfo> mails = {mail("x", "1", "x", "y"), mail("y", "2", "y")};
+    const MailList mails = {mail("x", "1", "x", "y"), mail("y", "2", "y")};
     const std::string first = thread_test::make_thread_text(mails);
     thread_test::make_thread_text({mail("other", "1", "y", "x"), mail("o2", "0", "x", "y")});
     EXPECT_EQ(thread_test::make_thread_text(mails), first);

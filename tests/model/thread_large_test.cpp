@@ -24,7 +24,7 @@ TEST(ThreadLarge, ManyRepliesToOneMailMatchThePlainWalk)
     // Every reply is put directly below the root, ahead of the earlier
     // ones, so the labels there run out again and again; some replies
     // also have replies of their own, some are dated before the root.
-    std::list<MailLoginfo> mails;
+    MailList mails;
     mails.push_back(mail("root", date_of(100), "root"));
     for (int i = 0; i < 3000; ++i) {
         const std::string id = "r" + std::to_string(i);
@@ -34,7 +34,7 @@ TEST(ThreadLarge, ManyRepliesToOneMailMatchThePlainWalk)
         else
             mails.push_back(mail(id, date_of(when), id, "root"));
     }
-    std::list<MailLoginfo> plain = mails;
+    MailList plain = mails;
     ASSERT_TRUE(thread_oracle(plain, false));
     EXPECT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(plain, true));
 }

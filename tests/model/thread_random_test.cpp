@@ -25,7 +25,7 @@ std::string date_text(int day, int minute)
 // names only ids of mails made before it, and takes an earlier mail's id only
 // while nobody has named that id yet (so no later holder can close a circle).
 // With cycles, ids are named freely among all the log's ids.
-std::list<MailLoginfo> random_log(std::mt19937& rng, int n, bool cycles)
+MailList random_log(std::mt19937& rng, int n, bool cycles)
 {
     auto chance = [&rng](int percent) { return static_cast<int>(rng() % 100) < percent; };
     auto below = [&rng](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
@@ -92,7 +92,7 @@ std::list<MailLoginfo> random_log(std::mt19937& rng, int n, bool cycles)
     return {mails.begin(), mails.end()};
 }
 
-std::string oracle_text(std::list<MailLoginfo> mails, bool cycleRule, bool* ended = nullptr)
+std::string oracle_text(MailList mails, bool cycleRule, bool* ended = nullptr)
 {
     const bool done = thread_oracle(mails, cycleRule, 200000);
     if (ended)
@@ -132,7 +132,7 @@ TEST(ThreadRandom, FastWalkEqualsPlainWalkOnAcyclicLogs)
     std::mt19937 rng(20030517);
     for (int round = 0; round < 4000; ++round) {
         const int n = 1 + static_cast<int>(rng() % 60);
-        const std::list<MailLoginfo> mails = random_log(rng, n, false);
+        const MailList mails = random_log(rng, n, false);
         bool ended = false;
         const std::string plain = oracle_text(mails, false, &ended);
         ASSERT_TRUE(ended) << "round " << round;
@@ -149,8 +149,8 @@ TEST(ThreadRandom, FastWalkEqualsRuleWalkOnLogsWithCycles)
     const int rounds = 3000;
     for (int round = 0; round < rounds; ++round) {
         const int n = 1 + static_cast<int>(rng() % 40);
-        const std::list<MailLoginfo> mails = random_log(rng, n, true);
-        std::list<MailLoginfo> bare = mails;
+        const MailList mails = random_log(rng, n, true);
+        MailList bare = mails;
         if (round % 4 == 0 && !thread_oracle(bare, false, static_cast<std::size_t>(2 * n * n)))
             ++endless;
         bool ended = false;

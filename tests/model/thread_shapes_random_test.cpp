@@ -36,7 +36,7 @@ struct Shaper {
 
 // Several chains whose replies are dated before what they answer, mixed
 // with noise according to the percentages drawn for the round.
-std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
+MailList reverse_chains(std::mt19937& rng, int n)
 {
     Shaper s{rng};
     const int chains = 1 + s.below(4);
@@ -94,7 +94,7 @@ std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
 
 // Mails drawing their own ids and the ids they name from a pool of one to
 // three, plus some unique mails: many holders, many namers, many cycles.
-std::list<MailLoginfo> few_ids(std::mt19937& rng, int n)
+MailList few_ids(std::mt19937& rng, int n)
 {
     Shaper s{rng};
     const int pool = 1 + s.below(3);
@@ -115,7 +115,7 @@ std::list<MailLoginfo> few_ids(std::mt19937& rng, int n)
 
 // A chain in date order (or reverse date order) closed into a cycle at one
 // point: a self-reference, or a mail naming a later one of the chain.
-std::list<MailLoginfo> closed_chain(std::mt19937& rng, int n)
+MailList closed_chain(std::mt19937& rng, int n)
 {
     Shaper s{rng};
     const bool reverse = s.chance(50);
@@ -135,9 +135,9 @@ std::list<MailLoginfo> closed_chain(std::mt19937& rng, int n)
     return {mails.begin(), mails.end()};
 }
 
-void expect_same_as_walk(const std::list<MailLoginfo>& mails, const std::string& what)
+void expect_same_as_walk(const MailList& mails, const std::string& what)
 {
-    std::list<MailLoginfo> walked = mails;
+    MailList walked = mails;
     ASSERT_TRUE(thread_oracle(walked, true, 1000000)) << what;
     ASSERT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(walked, true)) << what;
 }
@@ -150,7 +150,7 @@ TEST(ThreadShapesRandom, FastWalkEqualsPlainWalkOnHostileShapes)
     for (int round = 0; round < 3000; ++round) {
         const int n = 1 + static_cast<int>(rng() % 70);
         const int shape = round % 3;
-        const std::list<MailLoginfo> mails =
+        const MailList mails =
             shape == 0 ? reverse_chains(rng, n) : shape == 1 ? few_ids(rng, n) : closed_chain(rng, n);
         expect_same_as_walk(mails, "shape " + std::to_string(shape) + " round " + std::to_string(round));
     }

@@ -36,7 +36,7 @@ inline MailLoginfo mail(std::string subject, std::string date, std::string id,
 }
 
 // Threads a copy of the mails with MakeThread and returns the tree text.
-inline std::string make_thread_text(const std::list<MailLoginfo>& mails)
+inline std::string make_thread_text(const MailList& mails)
 {
     Log log;
     log.Mails = mails;

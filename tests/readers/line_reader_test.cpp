@@ -56,6 +56,9 @@ std::vector<std::string> Pieces(const std::string& bytes, std::size_t bufSize, s
         EXPECT_LE(len, bufSize - 1);
         EXPECT_EQ(buf[len], '\0');
         out.emplace_back(buf.data(), len);
+        // The text of a piece ends at its first NUL byte.
+        const std::size_t nul = out.back().find('\0');
+        EXPECT_EQ(r.TextLength(), nul == std::string::npos ? len : nul) << out.back().size();
     }
     std::filesystem::remove(path);
     return out;
