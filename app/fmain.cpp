@@ -209,6 +209,11 @@ void TTavix::CloseFile(int index)
 {
     if (Window.empty() || index < 0 || static_cast<std::size_t>(index) >= Window.size())
         return;
+    // The result window lets go of every mail before a log goes: whatever
+    // box or event loop comes before its refill, it never paints a mail of
+    // a destroyed log.
+    if (SerchWindow)
+        SerchWindow->ForgetMails();
     delete Window[static_cast<std::size_t>(index)];
     Window.erase(Window.begin() + index);
     frmFile->DeleteLine(index);
@@ -353,6 +358,10 @@ void TTavix::FormClose()
         settings::WriteFileNames(IniFileName.empty() ? settings::OpenFileListName() : IniFileName, paths);
     });
     steps.Run([this] {
+        // The result window stays (its placement is written below) but
+        // holds no mail of the logs that go now.
+        if (SerchWindow)
+            SerchWindow->ForgetMails();
         for (TfrmView* view : Window)
             delete view;
         Window.clear();

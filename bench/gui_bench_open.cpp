@@ -1,6 +1,7 @@
 // Time from the open command to a shown thread tree, on generated Becky logs
-// of 100k and 1M mails, with the share of the tree itself measured apart;
-// and the time to show one large mail body in the text pane.
+// of 100k and 1M mails and on reply chains 10k, 100k and 1M deep, with the
+// share of the tree itself measured apart; and the time to show one large
+// mail body in the text pane.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,12 +18,14 @@
 #include "forms/MailPane.h"
 #include "forms/MailTextView.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
 #include "platform/widgets/OpenDialog.h"
 
 // Defined in gui_bench_logs.cpp.
 std::string GuiBenchLog(std::size_t mails, std::uint64_t seed);
+std::string GuiBenchChainLog(std::size_t depth);
 
 namespace {
 
@@ -68,6 +71,64 @@ void BM_OpenToShownTree(benchmark::State& state)
     state.counters["mails"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_OpenToShownTree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One reply chain 10k, 100k and 1M deep, from the open command to the
+// shown tree scrolled to its deepest mail.
+void BM_OpenDeepChain(benchmark::State& state)
+{
+    const std::string path = GuiBenchChainLog(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CreateForms();
+        Tavix->resize(1000, 800);
+        Tavix->show();
+        state.ResumeTiming();
+
+        Open(path);
+        TfrmView* view = Tavix->Window.front();
+        Show(view);
+        view->TreeView->scrollToBottom();
+        view->TreeView->viewport()->repaint();
+        benchmark::DoNotOptimize(view->Pane->Model->NodeCount());
+
+        state.PauseTiming();
+        const MailTreeModel* model = view->Pane->Model;
+        if (model->NodeCount() != state.range(0) || model->NodeLevel(model->NodeCount() - 1) != state.range(0) - 1)
+            state.SkipWithError("not one chain");
+        DestroyForms();
+        state.ResumeTiming();
+    }
+    state.counters["depth"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenDeepChain)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The tree of a chain alone: model from the threaded list, shown, scrolled
+// to the deepest mail and painted.
+void BM_DeepChainTreeOnly(benchmark::State& state)
+{
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<MailLoginfo> mails(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        mails[i].Subject = "Re: chain " + std::to_string(i);
+        mails[i].Depth = static_cast<std::int32_t>(i);
+    }
+    std::vector<const MailLoginfo*> list;
+    for (const MailLoginfo& m : mails)
+        list.push_back(&m);
+    MailPane pane(137, 17);
+    pane.resize(800, 600);
+    pane.show();
+    for (auto _ : state) {
+        pane.LoadTree(list);
+        pane.TreeView->scrollToBottom();
+        pane.TreeView->viewport()->repaint();
+        state.PauseTiming();
+        pane.LoadTree({});
+        state.ResumeTiming();
+    }
+    state.counters["depth"] = static_cast<double>(n);
+}
+BENCHMARK(BM_DeepChainTreeOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The tree alone: model from the threaded list, threads expanded, painted.
 void BM_TreeOnly(benchmark::State& state)

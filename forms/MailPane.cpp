@@ -13,14 +13,10 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
 {
     Model = new MailTreeModel(this);
 
-    auto* tree = new MailTreeView;
+    auto* tree = new MailTreeView(19);  // child indent 19 pixels
     connect(tree, &MailTreeView::ClickedAnywhere, this, &MailPane::TreeClicked);
     TreeView = tree;
     TreeView->setObjectName(QStringLiteral("TreeView"));
-    TreeView->setHeaderHidden(true);
-    TreeView->setIndentation(19);
-    TreeView->setUniformRowHeights(true);  // lets the view skip measuring every row
-    TreeView->setAnimated(false);
     TreeView->setFont(DesignFont());
     TreeView->setModel(Model);
 
@@ -47,12 +43,18 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
 
 void MailPane::LoadTree(std::vector<const MailLoginfo*> mails)
 {
+    struct ShowAgain {
+        QTreeView* tree;
+        ~ShowAgain()
+        {
+            tree->setUpdatesEnabled(true);
+            tree->setVisible(true);
+        }
+    };
     TreeView->setVisible(false);
     TreeView->setUpdatesEnabled(false);
-    Model->SetMails(std::move(mails));
-    TreeView->expandAll();
-    TreeView->setUpdatesEnabled(true);
-    TreeView->setVisible(true);
+    const ShowAgain showAgain{TreeView};  // also when the list cannot be built
+    Model->SetMails(std::move(mails));    // every thread expanded
 }
 
 int MailPane::SelectedNode() const

@@ -8,8 +8,8 @@
 #include "model/MailLoginfo.h"
 
 class QSplitter;
-class QTreeView;
 class MailTextView;
+class MailTreeView;
 class MailTreeModel;
 
 class MailPane : public QWidget {
@@ -28,7 +28,7 @@ public:
     void ShowBody(const MailLoginfo& mail);
     void ClearText();
 
-    QTreeView* TreeView;
+    MailTreeView* TreeView;
     QSplitter* Splitter;
     MailTextView* RichEdit;
     MailTreeModel* Model;

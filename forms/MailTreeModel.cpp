@@ -1,21 +1,29 @@
 #include "forms/MailTreeModel.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "model/TreeShape.h"
 #include "platform/qt/Sjis.h"
 
-MailTreeModel::MailTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+MailTreeModel::MailTreeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void MailTreeModel::SetMails(std::vector<const MailLoginfo*> mails)
 {
+    // Everything that can run out of memory comes before the reset, so a
+    // failure leaves the model as it was.
+    TreeRows rows;
+    {
+        std::vector<std::int32_t> levels;
+        levels.reserve(mails.size());
+        for (const MailLoginfo* m : mails)
+            levels.push_back(m->Depth);
+        TreeShape shape;  // where each node hangs
+        shape.Build(levels);
+        rows.Build(shape);
+    }
     beginResetModel();
     mails_ = std::move(mails);
-    std::vector<std::int32_t> levels;
-    levels.reserve(mails_.size());
-    for (const MailLoginfo* m : mails_)
-        levels.push_back(m->Depth);
-    shape_.Build(levels);
+    rows_ = std::move(rows);
     endResetModel();
 }
 
@@ -33,17 +41,17 @@ int MailTreeModel::NodeIndex(const QModelIndex& index) const
 
 QModelIndex MailTreeModel::IndexOfNode(int node) const
 {
-    if (node < 0 || node >= NodeCount())
+    const std::int32_t row = rows_.RowOfNode(node);
+    if (row < 0)
         return {};
-    return createIndex(shape_.Row(node), 0, static_cast<quintptr>(node));
+    return createIndex(row, 0, static_cast<quintptr>(node));
 }
 
 QString MailTreeModel::NodeText(int node) const
 {
-    const std::string& subject = Mail(node)->Subject;
-    if (subject.empty())
+    std::string_view text(Mail(node)->Subject);
+    if (text.empty())
         return QStringLiteral("non-title");
-    std::string_view text(subject);
     const std::size_t start = text.find_first_not_of(" \t");
     if (start == std::string_view::npos)
         return QString();
@@ -55,58 +63,73 @@ QString MailTreeModel::NodeText(int node) const
     return platform::DecodeSjis(text);
 }
 
-QModelIndex MailTreeModel::index(int row, int column, const QModelIndex& parent) const
+void MailTreeModel::SetExpanded(int node, bool expanded)
 {
-    if (column != 0 || row < 0)
-        return {};
-    if (parent.isValid() && parent.model() != this)
-        return {};
-    const std::int32_t p = parent.isValid() ? static_cast<std::int32_t>(parent.internalId()) : -1;
-    if (row >= shape_.ChildCount(p))
-        return {};
-    return createIndex(row, 0, static_cast<quintptr>(shape_.Child(p, row)));
-}
-
-QModelIndex MailTreeModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid())
-        return {};
-    const std::int32_t p = shape_.Parent(static_cast<std::int32_t>(child.internalId()));
-    if (p < 0)
-        return {};
-    return createIndex(shape_.Row(p), 0, static_cast<quintptr>(p));
+    if (node < 0 || node >= NodeCount() || !rows_.HasChildren(node) || rows_.IsExpanded(node) == expanded)
+        return;
+    const QModelIndex own = IndexOfNode(node);
+    if (expanded) {
+        const TreeRows::Span span = rows_.ShownByExpand(node);
+        if (span.count > 0)
+            beginInsertRows(QModelIndex(), span.first, span.first + span.count - 1);
+        rows_.Expand(node);
+        if (span.count > 0)
+            endInsertRows();
+    } else {
+        const TreeRows::Span span = rows_.HiddenByCollapse(node);
+        if (span.count > 0)
+            beginRemoveRows(QModelIndex(), span.first, span.first + span.count - 1);
+        rows_.Collapse(node);
+        if (span.count > 0)
+            endRemoveRows();
+    }
+    // The mark of the node itself changes.
+    if (own.isValid()) {
+        const QModelIndex now = IndexOfNode(node);
+        emit dataChanged(now, now.siblingAtColumn(columnCount() - 1), {ExpandedRole});
+    }
 }
 
 int MailTreeModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.column() > 0)
-        return 0;
-    return shape_.ChildCount(parent.isValid() ? static_cast<std::int32_t>(parent.internalId()) : -1);
+    return parent.isValid() ? 0 : rows_.RowCount();
 }
 
-int MailTreeModel::columnCount(const QModelIndex& /*parent*/) const
+int MailTreeModel::columnCount(const QModelIndex& parent) const
 {
-    return 1;
+    return parent.isValid() ? 0 : 1;
 }
 
-bool MailTreeModel::hasChildren(const QModelIndex& parent) const
+QModelIndex MailTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    return rowCount(parent) > 0;
+    if (parent.isValid() || row < 0 || row >= rows_.RowCount() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column, static_cast<quintptr>(rows_.NodeOfRow(row)));
 }
 
 QVariant MailTreeModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.model() != this)
         return {};
-    return NodeText(static_cast<int>(index.internalId()));
+    const int node = static_cast<int>(index.internalId());
+    switch (role) {
+    case Qt::DisplayRole:
+        return NodeText(node);
+    case LevelRole:
+        return rows_.Level(node);
+    case HasChildrenRole:
+        return rows_.HasChildren(node);
+    case ExpandedRole:
+        return rows_.IsExpanded(node);
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags MailTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (shape_.ChildCount(static_cast<std::int32_t>(index.internalId())) == 0)
-        f |= Qt::ItemNeverHasChildren;  // spares the view a question per leaf
-    return f;
+    // No row has children of its own in the model: the view asks no more.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }

@@ -5,7 +5,9 @@
 #include "forms/DesignFont.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/NormalBounds.h"
 
 TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)
 {
@@ -17,6 +19,7 @@ TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)
     RichEdit = Pane->RichEdit;
     setWidget(Pane);
     connect(Pane, &MailPane::TreeClicked, this, &TfrmSerch::TreeViewClick);
+    platform::TrackNormalBounds(this);  // its stored placement when minimised
 }
 
 TfrmSerch::~TfrmSerch() = default;
@@ -24,6 +27,13 @@ TfrmSerch::~TfrmSerch() = default;
 void TfrmSerch::ClearMails()
 {
     HitMails.clear();
+}
+
+void TfrmSerch::ForgetMails()
+{
+    HitMails.clear();
+    Pane->ClearText();
+    Pane->LoadTree({});
 }
 
 void TfrmSerch::AddMail(const MailLoginfo* mail)

@@ -20,6 +20,9 @@ public:
     ~TfrmSerch() override;
 
     void ClearMails();
+    // Empties the list, the tree and the text without a word to the user:
+    // run before a log whose mails may be listed is destroyed.
+    void ForgetMails();
     void AddMail(const MailLoginfo* mail);
     // Builds the tree from HitMails; tells the user when there is nothing.
     void MakeTree();

@@ -9,8 +9,10 @@
 #include "readers/LogFactory.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "platform/widgets/FileNameText.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/NormalBounds.h"
 #include "platform/widgets/WaitCursor.h"
 #include "readers/LogType.h"
 
@@ -26,6 +28,7 @@ TfrmView::TfrmView(QWidget* parent) : QMdiSubWindow(parent)
     setWidget(Pane);
     connect(Pane, &MailPane::TreeClicked, this, &TfrmView::TreeViewClick);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TfrmView::WindowStateChanged);
+    platform::TrackNormalBounds(this);
 }
 
 TfrmView::~TfrmView()
@@ -33,14 +36,16 @@ TfrmView::~TfrmView()
     // The base class still changes the window state while it is destroyed;
     // this part of the object is gone by then.
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    // The tree lets go of the mails before the log goes with this object.
+    Pane->Model->Clear();
 }
 
 void TfrmView::SetFileName(const std::string& path)
 {
-    const int type = serch_log_type(path.c_str());
+    logType_ = serch_log_type(path.c_str());
     FileName = path;
     setWindowTitle(platform::FileNameText(path));
-    Log = CreateLog(type);
+    Log = CreateLog(logType_);
 }
 
 bool TfrmView::LoadLog()
@@ -50,11 +55,27 @@ bool TfrmView::LoadLog()
     if (!Log)
         return false;
     platform::WaitCursor wait;
-    if (!Log->Read(FileName))
-        return false;
-    MakeTree();
+    try {
+        if (!Log->Read(FileName)) {
+            ForgetPartialLoad();
+            return false;
+        }
+        MakeTree();
+    } catch (...) {
+        // Out of memory in Read or MakeThread: the mails read so far go,
+        // so that the next try starts from an empty log instead of adding
+        // a second copy; the error display still gets the exception.
+        ForgetPartialLoad();
+        throw;
+    }
     Loaded = true;
     return true;
+}
+
+void TfrmView::ForgetPartialLoad()
+{
+    Pane->Model->Clear();
+    Log = CreateLog(logType_);
 }
 
 bool TfrmView::MakeTree()

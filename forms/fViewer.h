@@ -25,7 +25,9 @@ public:
     void SetFileName(const std::string& path);
     const std::string& GetFileName() const { return FileName; }
     // Reads, threads and shows the log unless that has already succeeded.
-    // False when the log cannot be read (or there is no log object).
+    // False when the log cannot be read (or there is no log object). A load
+    // that fails or throws (out of memory) leaves the log empty: no mails,
+    // no hits; the exception goes on to the caller.
     bool LoadLog();
     // Threads the mails and builds the tree; false for a log without mails.
     bool MakeTree();
@@ -55,5 +57,9 @@ private:
     void FormActivate();
     void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
 
+    // Replaces the log by an empty one of its type, the tree emptied first.
+    void ForgetPartialLoad();
+
     bool shown_ = false;
+    int logType_ = -1;  // what serch_log_type found at SetFileName
 };

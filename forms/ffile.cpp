@@ -6,6 +6,7 @@
 #include "forms/CheckListBox.h"
 #include "forms/DesignFont.h"
 #include "forms/fViewer.h"
+#include "platform/widgets/NormalBounds.h"
 
 TfrmFile* frmFile = nullptr;
 
@@ -22,6 +23,7 @@ TfrmFile::TfrmFile(const std::vector<TfrmView*>& window, QWidget* parent)
     CheckList->setFont(DesignFont());
     setWidget(CheckList);
     connect(CheckList, &CheckListBox::DoubleClicked, this, &TfrmFile::CheckListDblClick);
+    platform::TrackNormalBounds(this);  // its stored placement when minimised
 }
 
 void TfrmFile::AddLine(const QString& text)
@@ -35,6 +37,11 @@ void TfrmFile::AddLine(const QString& text)
 void TfrmFile::DeleteLine(int i)
 {
     delete CheckList->takeItem(i);
+    // No line stays selected after a delete (the list would otherwise hand
+    // the selection to the next line, and the close command would close a
+    // log the user never chose).
+    CheckList->clearSelection();
+    CheckList->setCurrentItem(nullptr);
 }
 
 void TfrmFile::CheckListDblClick()

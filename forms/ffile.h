@@ -17,6 +17,7 @@ public:
 
     // Appends an unticked line.
     void AddLine(const QString& text);
+    // Deletes line i; afterwards no line is selected.
     void DeleteLine(int i);
 
     void CheckListDblClick();

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include "platform/core/IniFile.h"
+#include "platform/widgets/NormalBounds.h"
+#include "settings/OuterFramePlacement.h"
 
 namespace {
 
@@ -16,18 +18,15 @@ constexpr int kDefaultHeight = 150;
 constexpr int kDefaultWidth = 300;
 
 // The outer bounds: a top-level window's frame on the screen, a child's
-// geometry in its parent (an MDI sub-window is its own frame).
+// geometry in its parent (an MDI sub-window is its own frame). A minimised
+// window gives the bounds it is restored to, not its icon's.
 QRect OuterBounds(const QWidget* form)
 {
-    return form->isWindow() ? form->frameGeometry() : form->geometry();
-}
-
-// How much the frame adds to the inner size of a top-level window.
-QSize FrameExtra(const QWidget* form)
-{
     if (!form->isWindow())
-        return QSize(0, 0);
-    return form->frameGeometry().size() - form->geometry().size();
+        return platform::NormalBounds(form);
+    if (form->isMinimized() && form->normalGeometry().isValid())
+        return form->normalGeometry().marginsAdded(settings::FrameMargins(form));
+    return form->frameGeometry();
 }
 
 void SetTop(QWidget* form, int top)
@@ -42,12 +41,12 @@ void SetLeft(QWidget* form, int left)
 
 void SetOuterHeight(QWidget* form, int height)
 {
-    form->resize(form->width(), std::max(0, height - FrameExtra(form).height()));
+    form->resize(form->width(), std::max(0, height));
 }
 
 void SetOuterWidth(QWidget* form, int width)
 {
-    form->resize(std::max(0, width - FrameExtra(form).width()), form->height());
+    form->resize(std::max(0, width), form->height());
 }
 
 const QMdiArea* FindArea(const QWidget* mainWindow, const QMdiArea* area)
@@ -94,6 +93,16 @@ void CWindowState::LoadForm(QWidget* form)
     if (prefix.empty())
         return;
     const platform::IniFile ini(iniPath_);
+    if (form->isWindow()) {
+        // The frame goes where it was: applied as a whole, and once more
+        // when the window manager has put its frame around the window.
+        const int top = ini.ReadInteger(section_, prefix + "Top", kDefaultTop);
+        const int left = ini.ReadInteger(section_, prefix + "Left", kDefaultLeft);
+        const int height = ini.ReadInteger(section_, prefix + "Height", kDefaultHeight);
+        const int width = ini.ReadInteger(section_, prefix + "Width", kDefaultWidth);
+        settings::PlaceOuterFrame(form, QRect(left, top, width, height));
+        return;
+    }
     SetTop(form, ini.ReadInteger(section_, prefix + "Top", kDefaultTop));
     SetLeft(form, ini.ReadInteger(section_, prefix + "Left", kDefaultLeft));
     SetOuterHeight(form, ini.ReadInteger(section_, prefix + "Height", kDefaultHeight));

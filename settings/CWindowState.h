@@ -5,7 +5,10 @@
 // objectName; for an MDI sub-window without one, the objectName of the
 // form inside it). The values are the outer bounds in pixels: a top-level
 // window's frame relative to the screen, an MDI child's relative to the MDI
-// area. The window state (minimised, maximised) is not stored.
+// area. The window state (minimised, maximised) is not stored; a minimised
+// window stores the bounds it is restored to, not its icon's. A top-level
+// window's stored frame is applied so that its frame comes back there under
+// a window manager too.
 // Each call reads or writes the file afresh; nothing is kept between calls.
 #include <string>
 

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include <QFontDialog>
 #include <QPointer>
+
+#include "settings/FontColorDialog.h"
 
 namespace settings {
 namespace {
@@ -20,11 +21,10 @@ std::optional<FontSetting> RunFontDialog(QWidget* parent, const FontSetting& ini
 {
     if (const FontDialogHook& hook = InstalledHook())
         return hook(initial);
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, initial.font, parent);
-    if (!ok)
+    FontColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontSetting{chosen, initial.color};
+    return dialog.Chosen();
 }
 
 FontDialogHook SetFontDialogHook(FontDialogHook hook)

@@ -13,8 +13,8 @@ namespace settings {
 // user cancels.
 using FontDialogHook = std::function<std::optional<FontSetting>(const FontSetting& initial)>;
 
-// Runs the installed hook, or else Qt's font dialog; the colour stays the
-// initial font's colour.
+// Runs the installed hook, or else the font dialog with its colour choice
+// (FontColorDialog).
 std::optional<FontSetting> RunFontDialog(QWidget* parent, const FontSetting& initial);
 
 // Installs a hook and returns the previous one; an empty hook shows the real dialog.

@@ -3,8 +3,11 @@
 # where they are missing. Run as root (or with sudo available).
 set -euo pipefail
 
+# openbox, x11-utils and xdotool: the placement test under a real window
+# manager (tools/wm_test.sh).
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-gothic
-          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev)
+          imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev
+          openbox x11-utils xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,9 @@
 #   1. the whole suite (model, readers, command-line tool, GUI offscreen),
 #   2. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (large-file cases and benchmarks left out),
-#   3. each libFuzzer harness for a fixed number of runs from a fixed seed,
-#   4. a short smoke run of the benchmarks.
+#   3. window placement under Xvfb with a real window manager (openbox),
+#   4. each libFuzzer harness for a fixed number of runs from a fixed seed,
+#   5. a short smoke run of the benchmarks.
 # Exits non-zero when anything fails.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +44,11 @@ fi
 stage "tests"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 2>&1 | tee build/ctest.log
 count_ctest build/ctest.log
+
+if [ -x build/tests/gui/tavix-wm-placement ]; then
+  stage "window placement under a window manager"
+  if bash tools/wm_test.sh build; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1

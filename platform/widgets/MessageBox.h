@@ -12,7 +12,8 @@ namespace platform {
 using MessageBoxHook = std::function<void(const QString& text)>;
 
 // Shows text with one OK button, titled with the application's name, and
-// returns when the user has closed it.
+// returns when the user has closed it. While it waits (and while a hook
+// answers it) no wait cursor is shown; one that was up comes back after it.
 void ShowMessageBox(const QString& text);
 
 // Installs a hook and returns the previous one; an empty hook shows real boxes.

@@ -1,13 +1,18 @@
 #include "tests/gui/GuiFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTreeView>
 
 #include "app/Forms.h"
 #include "app/fmain.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "settings/SettingsFiles.h"
@@ -65,9 +70,33 @@ std::vector<TestMail> ChainThreads(int n, int perThread)
     return mails;
 }
 
+namespace {
+
+// What a modal box does while it waits: a nested event loop that handles
+// the events already posted and paints every visible window.
+void RunModalWait()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->repaint();
+        }
+        loop.quit();
+    });
+    loop.exec();
+}
+
+}  // namespace
+
 MessageRecorder::MessageRecorder()
 {
-    previous_ = platform::SetMessageBoxHook([this](const QString& text) { texts.append(text); });
+    previous_ = platform::SetMessageBoxHook([this](const QString& text) {
+        texts.append(text);
+        if (onShow)
+            onShow(text);
+        RunModalWait();
+    });
 }
 
 MessageRecorder::~MessageRecorder()
@@ -140,10 +169,21 @@ void ClickNode(QTreeView* tree, int node)
     auto* model = static_cast<MailTreeModel*>(tree->model());
     const QModelIndex index = model->IndexOfNode(node);
     tree->scrollTo(index);
-    const QRect rect = tree->visualRect(index);
-    if (!rect.isValid())
+    auto* view = qobject_cast<MailTreeView*>(tree);
+    // On the node's text, just after its mark (the mark toggles the node).
+    auto textPoint = [&] {
+        const QRect rect = tree->visualRect(index);
+        return view ? QPoint(view->MarkRect(node).right() + 4, rect.center().y()) : rect.center();
+    };
+    QPoint point = textPoint();
+    if (point.x() >= tree->viewport()->width()) {
+        tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->value() + point.x() -
+                                              tree->viewport()->width() / 2);
+        point = textPoint();
+    }
+    if (!tree->visualRect(index).isValid() || !tree->viewport()->rect().contains(point))
         qFatal("node %d is not visible", node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, point);
 }
 
 void DoubleClick(QWidget* viewport, QPoint point)
@@ -153,23 +193,14 @@ void DoubleClick(QWidget* viewport, QPoint point)
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
 }
 
-namespace {
-
-void CollectLines(const QAbstractItemModel* model, const QModelIndex& parent, int level, QStringList& lines)
-{
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        lines.append(QString(level, QLatin1Char('.')) + index.data().toString());
-        CollectLines(model, index, level + 1, lines);
-    }
-}
-
-}  // namespace
-
 QStringList TreeLines(QTreeView* tree)
 {
+    const auto* model = static_cast<const MailTreeModel*>(tree->model());
     QStringList lines;
-    CollectLines(tree->model(), QModelIndex(), 0, lines);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int node = model->NodeIndex(model->index(row, 0));
+        lines.append(QString(model->NodeLevel(node), QLatin1Char('.')) + model->NodeText(node));
+    }
     return lines;
 }
 

@@ -2,6 +2,7 @@
 // Helpers of the GUI tests: log files written on the fly, recorders for
 // message boxes and answers for the open dialog, and a fresh main window per
 // test.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,12 +41,17 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const std::stri
 // subject "Mail <i>", body "body <i>\n".
 std::vector<TestMail> ChainThreads(int n, int perThread);
 
-// Records the texts of message boxes while it lives.
+// Answers message boxes while it lives, as a user would: the box is modal,
+// so before it is answered a nested event loop runs that handles pending
+// events and repaints every visible window (a window that still shows
+// freed data is caught there). The texts are recorded; onShow, when set,
+// runs as each box comes up.
 class MessageRecorder {
 public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList texts;
+    std::function<void(const QString& text)> onShow;
 
 private:
     platform::MessageBoxHook previous_;
@@ -77,8 +83,8 @@ void ClickNode(QTreeView* tree, int node);
 // Sends press, release and double-click to the viewport at a point.
 void DoubleClick(QWidget* viewport, QPoint point);
 
-// Texts of the nodes of a tree in depth-first order, each prefixed by one
-// "." per level.
+// Texts of the shown nodes of a tree in depth-first order, each prefixed by
+// one "." per level.
 QStringList TreeLines(QTreeView* tree);
 
 }  // namespace guitest

@@ -209,6 +209,14 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QCOMPARE(Tavix->Window[static_cast<std::size_t>(i)]->windowTitle(), lines[i]);
         QCOMPARE(Tavix->MdiArea->subWindowList().size(), 3);  // the file list and two viewers
+
+        // No line is selected after the delete: the command closes nothing
+        // more until the user selects a line.
+        QCOMPARE(frmFile->CheckList->ItemIndex(), -1);
+        QVERIFY(frmFile->CheckList->selectedItems().isEmpty());
+        Tavix->menuFileClose->trigger();
+        QCOMPARE(Tavix->Window.size(), std::size_t{2});
+        QCOMPARE(Lines(), lines);
     }
 
     void closedLineLeadsToTheNextViewer()

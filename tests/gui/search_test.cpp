@@ -15,6 +15,7 @@
 #include "forms/fSerch.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
+#include "platform/widgets/WaitCursor.h"
 #include "tests/gui/GuiFixture.h"
 
 using namespace guitest;
@@ -236,11 +237,44 @@ private slots:
         Tavix->menuFileCloseClick(Tavix->menuFileClose);
         QCOMPARE(Status(), QStringLiteral("1 Group HIT"));
         QCOMPARE(ResultLines(), (QStringList{"Delta 会議", ".Re: Delta"}));
+        // While the box waits (and the windows repaint) the result lists
+        // no mail of the log that is gone.
+        QList<int> listedWhileWaiting;
+        messages.onShow = [&listedWhileWaiting](const QString&) {
+            listedWhileWaiting.append(static_cast<int>(Tavix->SerchWindow->HitMails.size()) +
+                                      Tavix->SerchWindow->Pane->Model->NodeCount());
+        };
         frmFile->CheckList->setCurrentRow(0);
         Tavix->menuFileCloseClick(Tavix->menuFileClose);
         QCOMPARE(Status(), QStringLiteral("0 Group HIT"));
         QCOMPARE(Tavix->SerchWindow->Pane->Model->NodeCount(), 0);
         QCOMPARE(messages.texts, QStringList{kNoData});
+        QCOMPARE(listedWhileWaiting, QList<int>{0});
+    }
+
+    void normalCursorWhileABoxWaits()
+    {
+        // A search that finds nothing says so while the search still runs.
+        MessageRecorder messages;
+        QList<bool> waitCursorShown;
+        messages.onShow = [&waitCursorShown](const QString&) {
+            waitCursorShown.append(QApplication::overrideCursor() != nullptr);
+        };
+        Tick(0, true);
+        Search(QStringLiteral("zzz"), Tavix->ToolButtonNew);
+        QCOMPARE(messages.texts, QStringList{kNoData});
+        QCOMPARE(waitCursorShown, QList<bool>{false});
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+
+        // Work that goes on after the box shows the wait cursor again.
+        {
+            platform::WaitCursor wait;
+            platform::ShowMessageBox(QStringLiteral("これはだめ"));
+            QVERIFY(QApplication::overrideCursor() != nullptr);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QCOMPARE(waitCursorShown, (QList<bool>{false, false}));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void minimisedResultWindowIsRestoredAndCreatedOnce()

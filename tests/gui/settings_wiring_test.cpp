@@ -13,7 +13,9 @@
 
 #include "app/fmain.h"
 #include "forms/CheckListBox.h"
+#include "forms/MailPane.h"
 #include "forms/MailTextView.h"
+#include "forms/MailTreeModel.h"
 #include "forms/fSerch.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
@@ -47,6 +49,9 @@ private slots:
     {
         QVERIFY(logs_.isValid());
         QVERIFY(program_.isValid());
+        // Every test starts without the settings an earlier one left.
+        QVERIFY(QDir(program_.path()).removeRecursively());
+        QVERIFY(QDir().mkpath(program_.path()));
         a_ = WriteBeckyLog(logs_, "a.log", ChainThreads(4, 2));
         b_ = WriteBeckyLog(logs_, "b.log", ChainThreads(6, 3));
         c_ = WriteBeckyLog(logs_, "c.log", ChainThreads(3, 1));
@@ -190,6 +195,65 @@ private slots:
         QVERIFY(Tavix->Window.empty());      // the later steps still ran
         QVERIFY(Tavix->SerchWindow == nullptr);
         QVERIFY(!Tavix->isVisible());
+    }
+
+    void failedPlacementWriteAfterTheViewersWentListsNoMail()
+    {
+        // Under another base name the open-file list goes to Tavix.ini and
+        // the placement to Viewer2.ini, which here cannot be written (a
+        // folder stands under its name).
+        QVERIFY(QDir(program_.path()).mkpath(QStringLiteral("Viewer2.ini/blocked")));
+        MessageRecorder messages;
+        CreateMainWindow(program_.path(), QStringLiteral("Viewer2"));
+        OpenDialogAnswer answer(QStringList{a_, b_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
+        frmFile->CheckList->item(1)->setCheckState(Qt::Checked);
+        Tavix->SerchEdit->setText(QStringLiteral("Mail"));
+        Tavix->ToolButtonSerchClick(Tavix->ToolButtonNew);
+        QVERIFY(Tavix->SerchWindow->Pane->Model->NodeCount() > 0);
+        messages.texts.clear();
+        // The error box waits (and the windows repaint) after the viewers
+        // are gone: the result window must list none of their mails then.
+        QList<int> listedWhileWaiting;
+        messages.onShow = [&listedWhileWaiting](const QString&) {
+            listedWhileWaiting.append(Tavix->SerchWindow ? Tavix->SerchWindow->Pane->Model->NodeCount() : -1);
+        };
+        QVERIFY(Tavix->close());
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts[0].contains(QStringLiteral("Viewer2.ini")));
+        QCOMPARE(listedWhileWaiting, QList<int>{0});
+        QVERIFY(Tavix->SerchWindow == nullptr);
+        platform::IniFile list(IniPath(program_.path(), "Tavix.ini"));
+        QCOMPARE(list.ReadSection("FileNames").size(), std::size_t{2});
+    }
+
+    void minimisedChildStoresItsNormalBounds()
+    {
+        CreateMainWindow(program_.path());
+        frmFile->setGeometry(40, 30, 220, 120);
+        frmFile->close();  // its close box minimises it
+        QVERIFY(frmFile->isMinimized());
+        QVERIFY(frmFile->geometry() != QRect(40, 30, 220, 120));  // the icon's bounds now
+        Tavix->close();
+        DestroyMainWindow();
+        platform::IniFile ini(IniPath(program_.path(), "Tavix.ini"));
+        QCOMPARE(ini.ReadInteger("WindowSate", "frmFileTop", 0), 30);
+        QCOMPARE(ini.ReadInteger("WindowSate", "frmFileLeft", 0), 40);
+        QCOMPARE(ini.ReadInteger("WindowSate", "frmFileHeight", 0), 120);
+        QCOMPARE(ini.ReadInteger("WindowSate", "frmFileWidth", 0), 220);
+
+        // A maximised main window stores its bounds.
+        CreateMainWindow(program_.path());
+        QCOMPARE(frmFile->geometry(), QRect(40, 30, 220, 120));
+        Tavix->showMaximized();
+        QTest::qWait(20);
+        const QRect bounds = Tavix->frameGeometry();
+        Tavix->close();
+        DestroyMainWindow();
+        platform::IniFile again(IniPath(program_.path(), "Tavix.ini"));
+        QCOMPARE(again.ReadInteger("WindowSate", "TavixWidth", 0), bounds.width());
+        QCOMPARE(again.ReadInteger("WindowSate", "TavixHeight", 0), bounds.height());
     }
 
     void anotherBaseNameKeepsTheFileListInTavixIni()

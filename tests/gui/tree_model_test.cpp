@@ -1,9 +1,13 @@
-// The thread-tree model shared by the viewer and the search result window.
+// The thread-tree model shared by the viewer and the search result window:
+// a flat list of rows whose first column draws the tree, with collapsing and
+// expanding, and its view.
 #include <QAbstractItemModelTester>
+#include <QKeyEvent>
 #include <QTest>
-#include <QTreeView>
 
+#include "forms/MailTreeDelegate.h"
 #include "forms/MailTreeModel.h"
+#include "forms/MailTreeView.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -26,22 +30,23 @@ std::vector<const MailLoginfo*> Pointers(const std::vector<MailLoginfo>& mails)
     return p;
 }
 
-// Depth-first walk: checks that node i is mail i and returns the outline.
+// The shown rows: one "." per level, then the text read through data().
+// Rows must show nodes in ascending order (node i is mail i).
 QStringList Outline(const MailTreeModel& model)
 {
     QStringList lines;
-    int expected = 0;
-    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int level) {
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            const QModelIndex index = model.index(row, 0, parent);
-            if (model.NodeIndex(index) != expected)
-                lines.append(QStringLiteral("node %1 out of order").arg(model.NodeIndex(index)));
-            ++expected;
-            lines.append(QString(level, QLatin1Char('.')) + index.data().toString());
-            walk(index, level + 1);
-        }
-    };
-    walk(QModelIndex(), 0);
+    int last = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const int node = model.NodeIndex(index);
+        if (node <= last)
+            lines.append(QStringLiteral("node %1 out of order").arg(node));
+        last = node;
+        if (model.IndexOfNode(node) != index)
+            lines.append(QStringLiteral("node %1 has no way back to its row").arg(node));
+        lines.append(QString(index.data(MailTreeModel::LevelRole).toInt(), QLatin1Char('.')) +
+                     index.data().toString());
+    }
     return lines;
 }
 
@@ -54,25 +59,31 @@ private slots:
     {
         QTest::addColumn<std::vector<int>>("depths");
         QTest::addColumn<QStringList>("outline");
+        QTest::addColumn<QList<int>>("withChildren");
         QTest::newRow("one thread, depth 3") << std::vector<int>{0, 1, 2, 3}
-                                             << QStringList{"m0", ".m1", "..m2", "...m3"};
-        QTest::newRow("siblings") << std::vector<int>{0, 1, 1, 0} << QStringList{"m0", ".m1", ".m2", "m3"};
+                                             << QStringList{"m0", ".m1", "..m2", "...m3"} << QList<int>{0, 1, 2};
+        QTest::newRow("siblings") << std::vector<int>{0, 1, 1, 0} << QStringList{"m0", ".m1", ".m2", "m3"}
+                                  << QList<int>{0};
         QTest::newRow("back up two levels") << std::vector<int>{0, 1, 2, 1, 0, 1}
-                                            << QStringList{"m0", ".m1", "..m2", ".m3", "m4", ".m5"};
+                                            << QStringList{"m0", ".m1", "..m2", ".m3", "m4", ".m5"}
+                                            << QList<int>{0, 1, 4};
         // More than one level deeper than the mail before: the child of
         // that mail; every mail keeps its own node in order.
         QTest::newRow("jump of three") << std::vector<int>{0, 3, 3, 1}
-                                       << QStringList{"m0", ".m1", "..m2", ".m3"};
+                                       << QStringList{"m0", ".m1", "..m2", ".m3"} << QList<int>{0, 1};
         QTest::newRow("jump after back up") << std::vector<int>{0, 1, 0, 5, 2, 0}
-                                            << QStringList{"m0", ".m1", "m2", ".m3", "..m4", "m5"};
-        QTest::newRow("first mail deep") << std::vector<int>{2, 0} << QStringList{"m0", "m1"};
-        QTest::newRow("negative depth") << std::vector<int>{0, 1, -4} << QStringList{"m0", ".m1", "m2"};
-        QTest::newRow("empty") << std::vector<int>{} << QStringList{};
+                                            << QStringList{"m0", ".m1", "m2", ".m3", "..m4", "m5"}
+                                            << QList<int>{0, 2, 3};
+        QTest::newRow("first mail deep") << std::vector<int>{2, 0} << QStringList{"m0", "m1"} << QList<int>{};
+        QTest::newRow("negative depth") << std::vector<int>{0, 1, -4} << QStringList{"m0", ".m1", "m2"}
+                                        << QList<int>{0};
+        QTest::newRow("empty") << std::vector<int>{} << QStringList{} << QList<int>{};
     }
     void levels()
     {
         QFETCH(std::vector<int>, depths);
         QFETCH(QStringList, outline);
+        QFETCH(QList<int>, withChildren);
         const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
         MailTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -82,7 +93,15 @@ private slots:
         for (int i = 0; i < model.NodeCount(); ++i) {
             QCOMPARE(model.Mail(i), &mails[static_cast<std::size_t>(i)]);
             QCOMPARE(model.NodeIndex(model.IndexOfNode(i)), i);
+            QCOMPARE(model.IndexOfNode(i).row(), i);  // all expanded: row i is node i
+            QCOMPARE(model.NodeHasChildren(i), withChildren.contains(i));
+            QVERIFY(model.IsExpanded(i));
+            // Nothing is nested in the model itself.
+            QCOMPARE(model.rowCount(model.IndexOfNode(i)), 0);
+            QVERIFY(!static_cast<const QAbstractItemModel&>(model).parent(model.IndexOfNode(i)).isValid());
         }
+        QVERIFY(!model.IndexOfNode(model.NodeCount()).isValid());
+        QVERIFY(!model.IndexOfNode(-1).isValid());
     }
 
     void texts_data()
@@ -116,19 +135,56 @@ private slots:
         QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("next"));
     }
 
+    void collapseHidesDescendantsAndExpandBringsBackTheirState()
+    {
+        //  m0            m5
+        //   m1  (m2 m3)   m6
+        //   m4
+        const std::vector<MailLoginfo> mails = MailsOfDepths({0, 1, 2, 2, 1, 0, 1});
+        MailTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetMails(Pointers(mails));
+
+        model.SetExpanded(1, false);
+        QCOMPARE(Outline(model), (QStringList{"m0", ".m1", ".m4", "m5", ".m6"}));
+        QVERIFY(!model.IsExpanded(1));
+        QVERIFY(!model.IndexOfNode(2).isValid());
+        QCOMPARE(model.IndexOfNode(5).row(), 3);
+
+        model.SetExpanded(0, false);
+        QCOMPARE(Outline(model), (QStringList{"m0", "m5", ".m6"}));
+        model.SetExpanded(1, true);  // hidden under m0: shows nothing yet
+        QCOMPARE(Outline(model), (QStringList{"m0", "m5", ".m6"}));
+        model.SetExpanded(1, false);
+        model.SetExpanded(0, true);  // m1 comes back collapsed, as it was left
+        QCOMPARE(Outline(model), (QStringList{"m0", ".m1", ".m4", "m5", ".m6"}));
+        model.SetExpanded(1, true);
+        QCOMPARE(Outline(model), (QStringList{"m0", ".m1", "..m2", "..m3", ".m4", "m5", ".m6"}));
+
+        // Leaves and repeated calls change nothing.
+        model.SetExpanded(2, false);
+        model.SetExpanded(0, true);
+        QCOMPARE(model.rowCount(), 7);
+        QVERIFY(model.IsExpanded(2));
+
+        // A new list starts expanded.
+        model.SetExpanded(5, false);
+        model.SetMails(Pointers(mails));
+        QCOMPARE(model.rowCount(), 7);
+    }
+
     void resetKeepsTheTesterHappy()
     {
         std::vector<MailLoginfo> first = MailsOfDepths({0, 1, 2, 1, 0, 1, 1});
         std::vector<MailLoginfo> second = MailsOfDepths({0, 0, 1});
         MailTreeModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTreeView view;
+        MailTreeView view(19);
         view.setModel(&model);
         model.SetMails(Pointers(first));
-        view.expandAll();
         QCOMPARE(Outline(model).size(), 7);
+        model.SetExpanded(0, false);
         model.SetMails(Pointers(second));
-        view.expandAll();
         QCOMPARE(Outline(model), (QStringList{"m0", "m1", ".m2"}));
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
@@ -147,21 +203,107 @@ private slots:
         const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
         MailTreeModel model;
         model.SetMails(Pointers(mails));
-        int expected = 0;
+        QCOMPARE(model.rowCount(), static_cast<int>(depths.size()));
         bool inOrder = true;
-        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int level) {
-            for (int row = 0; row < model.rowCount(parent); ++row) {
-                const QModelIndex index = model.index(row, 0, parent);
-                const int node = model.NodeIndex(index);
-                inOrder = inOrder && node == expected && depths[static_cast<std::size_t>(node)] == level &&
-                          model.parent(index) == parent;
-                ++expected;
-                walk(index, level + 1);
-            }
-        };
-        walk(QModelIndex(), 0);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const int node = model.NodeIndex(model.index(row, 0));
+            inOrder = inOrder && node == row && model.NodeLevel(node) == depths[static_cast<std::size_t>(row)];
+        }
         QVERIFY(inOrder);
-        QCOMPARE(expected, static_cast<int>(depths.size()));
+    }
+
+    void markClickCollapsesAndKeysWalkTheTree()
+    {
+        const std::vector<MailLoginfo> mails = MailsOfDepths({0, 1, 2, 1, 0});
+        MailTreeModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        MailTreeView view(19);
+        view.setModel(&model);
+        model.SetMails(Pointers(mails));
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int clicks = 0;
+        connect(&view, &MailTreeView::ClickedAnywhere, this, [&clicks] { ++clicks; });
+
+        // The mark of m1 sits one step in, before its text.
+        const QRect mark = view.MarkRect(1);
+        QCOMPARE(mark.left(), view.visualRect(model.IndexOfNode(1)).left() + 19);
+        QCOMPARE(mark.width(), 19);
+        QVERIFY(view.MarkRect(2).isValid());  // a leaf's place, though no mark is drawn
+
+        guitest::ClickNode(&view, 4);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, mark.center());
+        QCOMPARE(guitest::TreeLines(&view), (QStringList{"m0", ".m1", ".m3", "m4"}));
+        QCOMPARE(model.NodeIndex(view.currentIndex()), 4);  // the mark does not select
+        QCOMPARE(clicks, 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, mark.center());
+        QCOMPARE(model.rowCount(), 5);
+
+        // A selected node that would be hidden hands its selection up.
+        guitest::ClickNode(&view, 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.MarkRect(0).center());
+        QCOMPARE(guitest::TreeLines(&view), (QStringList{"m0", "m4"}));
+        QCOMPARE(model.NodeIndex(view.currentIndex()), 0);
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
+
+        // Right expands, Right again goes to the first child, Left goes up
+        // from a leaf and collapses an expanded node.
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(model.rowCount(), 5);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(model.NodeIndex(view.currentIndex()), 1);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QCOMPARE(model.NodeIndex(view.currentIndex()), 1);
+        QTest::keyClick(&view, Qt::Key_Left);
+        QVERIFY(!model.IsExpanded(1));
+        QTest::keyClick(&view, Qt::Key_Plus);
+        QVERIFY(model.IsExpanded(1));
+        QTest::keyClick(&view, Qt::Key_Minus);
+        QVERIFY(!model.IsExpanded(1));
+
+        // A double-click on a node with children toggles it too.
+        const QRect text = view.visualRect(model.IndexOfNode(0));
+        guitest::DoubleClick(view.viewport(), QPoint(text.left() + 60, text.center().y()));
+        QCOMPARE(guitest::TreeLines(&view), (QStringList{"m0", "m4"}));
+    }
+
+    void deepChainIsAFlatList()
+    {
+        // One chain 200,000 deep: the model and the view stay flat, and the
+        // indentation stops growing past 64 levels.
+        std::vector<int> depths(200000);
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            depths[i] = static_cast<int>(i);
+        const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
+        MailTreeModel model;
+        MailTreeView view(19);
+        view.setModel(&model);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        model.SetMails(Pointers(mails));
+        QCOMPARE(model.rowCount(), 200000);
+        QCOMPARE(model.NodeLevel(199999), 199999);
+        QCOMPARE(model.ParentNode(199999), 199998);
+
+        const int last = 199999;
+        view.scrollTo(model.IndexOfNode(last));
+        view.viewport()->repaint();
+        const int cellLeft = view.visualRect(model.IndexOfNode(last)).left();
+        QCOMPARE(view.MarkRect(last).left() - cellLeft, MailTreeDelegate::kMaxIndentLevels * 19);
+        QCOMPARE(view.MarkRect(64).left() - view.visualRect(model.IndexOfNode(64)).left(), 64 * 19);
+        QCOMPARE(view.MarkRect(63).left() - view.visualRect(model.IndexOfNode(63)).left(), 63 * 19);
+
+        guitest::ClickNode(&view, last);
+        QCOMPARE(model.NodeIndex(view.currentIndex()), last);
+        view.SetNodeExpanded(0, false);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.NodeIndex(view.currentIndex()), 0);
+        view.SetNodeExpanded(0, true);
+        QCOMPARE(model.rowCount(), 200000);
+        QCOMPARE(model.NodeIndex(model.index(199999, 0)), 199999);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "forms/MailTreeModel.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
+#include "readers/becky.h"
 #include "tests/gui/GuiFixture.h"
 
 using namespace guitest;
@@ -127,7 +128,7 @@ private slots:
         // Threads are shown expanded.
         const MailTreeModel* model = view->Pane->Model;
         for (int i = 0; i < 3; ++i)
-            QVERIFY(view->TreeView->isExpanded(model->IndexOfNode(i)));
+            QVERIFY(model->IsExpanded(i));
         QCOMPARE(view->windowTitle(), QStringLiteral("inbox.log"));
     }
 
@@ -210,8 +211,14 @@ private slots:
                                        "Message-Id: <2@x\n\nbody\n.\n");
         MessageRecorder messages;
         OpenDialogAnswer answer(QStringList{path});
+        // The box waits with the normal cursor, though the load goes on.
+        QList<bool> waitCursorShown;
+        messages.onShow = [&waitCursorShown](const QString&) {
+            waitCursorShown.append(QApplication::overrideCursor() != nullptr);
+        };
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
         QCOMPARE(messages.texts, QStringList{QStringLiteral("これはだめ")});
+        QCOMPARE(waitCursorShown, QList<bool>{false});
         QCOMPARE(Tavix->Window[0]->Pane->Model->NodeCount(), 2);
     }
 
@@ -250,6 +257,45 @@ private slots:
         QVERIFY(QFile::rename(shaped_ + ".gone", shaped_));
         QVERIFY(view->LoadLog());  // tried again
         QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+    }
+
+    void failedLoadLeavesTheLogEmptyAndTheNextTryStartsClean()
+    {
+        // Reads the whole file, then runs out of memory, the first time only.
+        struct FailsOnce : becky {
+            bool Read(std::string fileName) override
+            {
+                becky::Read(fileName);
+                if (!failed) {
+                    failed = true;
+                    throw std::bad_alloc();
+                }
+                return true;
+            }
+            bool failed = false;
+        };
+        QVERIFY(Tavix->AddFileName(PathBytes(shaped_)));
+        TfrmView* view = Tavix->Window[0];
+        frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
+        view->Log = std::make_unique<FailsOnce>();
+
+        // The search loads it: the error reaches the application's display.
+        MessageRecorder messages;
+        Tavix->SerchEdit->setText(QStringLiteral("RE:"));
+        QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("メモリが足りません")});
+        QVERIFY(!view->Loaded);
+        QVERIFY(view->Log->Mails.empty());
+        QVERIFY(view->Log->Hits.empty());
+        QCOMPARE(view->Pane->Model->NodeCount(), 0);
+
+        // The next search reads the file once more, from an empty log.
+        Tavix->SerchEdit->setText(QStringLiteral("RE:"));
+        QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
+        QVERIFY(view->Loaded);
+        QCOMPARE(view->Log->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+        QCOMPARE(Tavix->Infomation->text(), QStringLiteral("1 Group HIT"));
     }
 
     void serchLoadsFirst()
