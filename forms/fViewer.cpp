@@ -98,6 +98,8 @@ bool TfrmView::Serch(char* word, int mode)
 {
     if (!Loaded && !LoadLog())
         return false;
+    Words.Add(mode, std::string(word));
+    Pane->SetWords(Words.Words());
     Log->Serch(word, mode);
     return true;
 }
@@ -108,6 +110,8 @@ bool TfrmView::SerchNothing(int mode)
         return false;
     if (mode == SerchNew || mode == SerchAnd)
         Log->Hits.clear();
+    Words.Add(mode, std::nullopt);
+    Pane->SetWords(Words.Words());
     return true;
 }
 
@@ -116,7 +120,7 @@ void TfrmView::TreeViewClick()
     const int node = Pane->SelectedNode();
     if (node < 0)
         return;
-    Pane->ShowBody(*Pane->Model->Mail(node));
+    Pane->ShowMail(*Pane->Model->Mail(node));
 }
 
 void TfrmView::showEvent(QShowEvent* event)

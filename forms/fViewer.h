@@ -8,6 +8,7 @@
 
 #include <QMdiSubWindow>
 
+#include "model/SearchWords.h"
 #include "model/mailcut.h"
 
 class MailPane;
@@ -43,6 +44,9 @@ public:
     std::string FileName;
     bool Loaded = false;
     std::unique_ptr<mailcut> Log;
+    // The words of the searches that ran over this log since its last new
+    // search; the text marks them.
+    SearchWords Words;
 
     MailPane* Pane;
     QTreeView* TreeView;
