@@ -14,7 +14,7 @@ struct ColumnWidths {
 
     int Subject = 320;
     int From = 160;
-    int Date = 130;
+    int Date = 150;
 
     bool operator==(const ColumnWidths&) const = default;
 };

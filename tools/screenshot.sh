@@ -4,7 +4,7 @@
 #   tools/screenshot.sh [LOG] [PNG] [NODE] [WORD]
 # LOG defaults to examples/becky-encodings.log, PNG to docs/screenshot.png,
 # NODE (the mail clicked, counted from 0 in tree order) to 2, WORD (searched
-# first, so that it is marked in the text; "-" for none) to 会議.
+# first, so that it is marked in the text; "-" for none) to 確認.
 # Needs xvfb and a Japanese font (fonts-ipafont-gothic); tools/setup.sh
 # installs both.
 set -euo pipefail
@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 log=${1:-$top/examples/becky-encodings.log}
 png=${2:-$top/docs/screenshot.png}
 node=${3:-2}
-word=${4:-会議}
+word=${4:-確認}
 [ "$word" = - ] && word=
 build=${TAVIX_BUILD_DIR:-$top/build}
 

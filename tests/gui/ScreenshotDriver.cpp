@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     Tavix->activateWindow();
     if (!QTest::qWaitForWindowExposed(Tavix))
         std::fprintf(stderr, "the main window was not exposed\n");
+    Tavix->setGeometry(0, 0, 1000, 700);  // over the placement the first show applied
+    QTest::qWait(100);
 
     platform::SetOpenDialogHook([log]() -> std::optional<QStringList> { return QStringList{log}; });
     Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
@@ -60,6 +63,8 @@ int main(int argc, char** argv)
     if (!word.isEmpty()) {
         Tavix->SerchEdit->setText(word);
         Tavix->ToolButtonSerchClick(Tavix->ToolButtonNew);
+        std::fprintf(stderr, "searched %s: %s\n", word.toUtf8().constData(),
+                     Tavix->Infomation->text().toUtf8().constData());
         Tavix->SerchWindow->setGeometry(250, 330, 720, 300);
     }
     frmFile->CheckList->setCurrentRow(0);
