@@ -4,10 +4,12 @@
 #include <new>
 
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/QtJapanese.h"
 
 TavixApplication::TavixApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("TAVIX"));
+    platform::LoadQtJapanese(this);
 }
 
 bool TavixApplication::notify(QObject* receiver, QEvent* event)

@@ -2,7 +2,8 @@
 // The application object. Its standard error display: an exception that
 // escapes an event handler (out of memory, a settings file that cannot be
 // written) is caught where the event was delivered and shown in a message
-// box with its text; the program goes on with the next event.
+// box with its text; the program goes on with the next event. Qt's own
+// dialogs speak Japanese whatever the system's language.
 #include <QApplication>
 
 class TavixApplication : public QApplication {

@@ -30,6 +30,7 @@
 #include "forms/ffile.h"
 #include "platform/widgets/ExecutableDir.h"
 #include "platform/widgets/FileNameText.h"
+#include "platform/widgets/HelpFile.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "platform/widgets/ShellOpen.h"
@@ -323,7 +324,7 @@ void TTavix::ShowSerchResult()
 
 void TTavix::ToolButtonHelpClick(QObject* /*Sender*/)
 {
-    platform::ShellOpen(platform::ExecutableDir() + QStringLiteral("Tavix.html"));
+    platform::ShellOpen(platform::HelpFilePath());
 }
 
 void TTavix::showEvent(QShowEvent* event)

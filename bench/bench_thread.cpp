@@ -48,7 +48,14 @@ struct Rng {
     bool chance(int percent) { return below(100) < percent; }
 };
 
-std::string DateText(std::int64_t seconds)
+// The bytes of the mails made here, kept for the whole run.
+MailText Keep(const std::string& text)
+{
+    static TextArena texts;
+    return texts.Keep(text);
+}
+
+MailText DateText(std::int64_t seconds)
 {
     // A sortable date key as the readers build it; days run 1..28.
     const std::int64_t minutes = seconds / 60;
@@ -61,16 +68,16 @@ std::string DateText(std::int64_t seconds)
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day,
                   static_cast<int>(hours % 24), static_cast<int>(minutes % 60),
                   static_cast<int>(seconds % 60));
-    return text;
+    return Keep(text);
 }
 
-std::string IdText(std::uint64_t n)
+MailText IdText(std::uint64_t n)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%016llx.%llu@mail%llu.example.co.jp",
                   static_cast<unsigned long long>(n * 0x9e3779b97f4a7c15ULL),
                   static_cast<unsigned long long>(n), static_cast<unsigned long long>(n % 7));
-    return text;
+    return Keep(text);
 }
 
 // A log of n mails in file (date) order shaped like a mailing-list archive:
@@ -90,8 +97,8 @@ std::list<MailLoginfo> RealisticLog(int n, std::uint64_t seed)
     std::int64_t clock = 0;
     for (int j = 0; j < n; ++j) {
         MailLoginfo& m = mails[j];
-        m.Subject = "subject " + std::to_string(j);
-        m.From = "sender" + std::to_string(j % 500) + "@example.co.jp";
+        m.Subject = Keep("subject " + std::to_string(j));
+        m.From = Keep("sender" + std::to_string(j % 500) + "@example.co.jp");
         m.MessageId = IdText(static_cast<std::uint64_t>(j));
         clock += rng.chance(5) ? 0 : 1 + rng.below(300);
         std::int64_t when = clock;
@@ -111,7 +118,7 @@ std::list<MailLoginfo> RealisticLog(int n, std::uint64_t seed)
                 parent = t.mails.front();
             else
                 parent = t.mails[rng.below(static_cast<int>(t.mails.size()))];
-            const std::string& root = mails[t.mails.front()].MessageId;
+            const MailText root = mails[t.mails.front()].MessageId;
             const int form = rng.below(100);
             if (form < 5) {
                 m.InReplyTo = IdText(static_cast<std::uint64_t>(n) + j);  // absent parent
@@ -230,9 +237,9 @@ std::list<MailLoginfo> CraftedIds(int n)
     std::list<MailLoginfo> mails;
     for (int j = 0; j < n; ++j) {
         MailLoginfo m;
-        m.MessageId = CraftedId(static_cast<std::uint64_t>(j));
+        m.MessageId = Keep(CraftedId(static_cast<std::uint64_t>(j)));
         if (j > 0)
-            m.InReplyTo = CraftedId(static_cast<std::uint64_t>(j - 1));
+            m.InReplyTo = Keep(CraftedId(static_cast<std::uint64_t>(j - 1)));
         m.Date = DateText(j * 60);
         mails.push_back(std::move(m));
     }

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "app/Forms.h"
+#include "model/TextArena.h"
 #include "app/fmain.h"
 #include "forms/CheckListBox.h"
 #include "forms/MailPane.h"
@@ -127,8 +128,9 @@ void BM_DeepChainTreeOnly(benchmark::State& state)
 {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     std::vector<MailLoginfo> mails(n);
+    TextArena texts;
     for (std::size_t i = 0; i < n; ++i) {
-        mails[i].Subject = "Re: chain " + std::to_string(i);
+        mails[i].Subject = texts.Keep("Re: chain " + std::to_string(i));
         mails[i].Depth = static_cast<std::int32_t>(i);
     }
     std::vector<const MailLoginfo*> list;
@@ -154,8 +156,9 @@ void BM_TreeOnly(benchmark::State& state)
 {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     std::vector<MailLoginfo> mails(n);
+    TextArena texts;
     for (std::size_t i = 0; i < n; ++i) {
-        mails[i].Subject = "Re: subject of mail " + std::to_string(i);
+        mails[i].Subject = texts.Keep("Re: subject of mail " + std::to_string(i));
         mails[i].Depth = static_cast<std::int32_t>(i % 7 < 4 ? i % 7 : 7 - i % 7);
     }
     std::vector<const MailLoginfo*> list;
@@ -181,11 +184,13 @@ void BM_ShowLargeBody(benchmark::State& state)
     const bool oneLine = state.range(0) == 1;
     std::vector<MailLoginfo> mails(1);
     const std::string line = "本文の行です。 This is a line of the body text, long enough.\n";
-    std::string& body = mails[0].Body;
+    std::string body;
     while (body.size() < 50u * 1024 * 1024)
         body += line;
     if (oneLine)
         std::replace(body.begin(), body.end(), '\n', ' ');
+    TextArena texts;
+    mails[0].Body = texts.Keep(body);
     MailPane pane(137, 17);
     pane.resize(800, 600);
     pane.show();

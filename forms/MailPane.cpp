@@ -92,7 +92,7 @@ int MailPane::SelectedNode() const
 void MailPane::ShowMail(const MailLoginfo& mail)
 {
     Header->ShowMail(mail);
-    RichEdit->SetBytes(mail.Body);
+    RichEdit->SetBytes(std::string(mail.Body));
 }
 
 void MailPane::SetWords(const std::vector<std::string>& words)

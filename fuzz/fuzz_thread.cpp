@@ -42,20 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = static_cast<int>(size / 4 > 200 ? 200 : size / 4);
     if (n == 0)
         return 0;
+    TextArena texts;  // the bytes of the mails' texts
     std::list<MailLoginfo> mails;
     for (int j = 0; j < n; ++j) {
         const std::uint8_t* b = data + 4 * j;
         MailLoginfo m;
-        m.Subject = std::to_string(j);
+        m.Subject = texts.Keep(std::to_string(j));
         // Mostly falling or rising dates by the top bit, some equal.
         const int step = b[0] & 0x3f;
-        m.Date = "2003/05/17 " + std::to_string(100000 + ((b[0] & 0x80) ? (n - j) * 64 + step : j * 64 + step) / ((b[0] & 0x40) ? 64 : 1));
+        m.Date = texts.Keep("2003/05/17 " + std::to_string(100000 + ((b[0] & 0x80) ? (n - j) * 64 + step : j * 64 + step) / ((b[0] & 0x40) ? 64 : 1)));
         if ((b[1] & 7) < 4)
-            m.MessageId = "p" + std::to_string(b[1] & 3);
+            m.MessageId = texts.Keep("p" + std::to_string(b[1] & 3));
         else if ((b[1] & 7) < 7)
-            m.MessageId = "u" + std::to_string(j);
-        m.InReplyTo = NameOf(b[2], j, n);
-        m.References = (b[3] & 3) == 0 && (b[3] & 4) ? m.InReplyTo : NameOf(b[3], j, n);
+            m.MessageId = texts.Keep("u" + std::to_string(j));
+        m.InReplyTo = texts.Keep(NameOf(b[2], j, n));
+        m.References = (b[3] & 3) == 0 && (b[3] & 4) ? m.InReplyTo : texts.Keep(NameOf(b[3], j, n));
         mails.push_back(std::move(m));
     }
 

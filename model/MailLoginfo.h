@@ -1,17 +1,19 @@
 #pragma once
 // The record of one mail. Every text is the raw code page 932 bytes of the
-// log; nothing here is ever decoded.
+// log, held by the TextArena of the log that owns the record; nothing here
+// is ever decoded.
 #include <cstdint>
-#include <string>
+
+#include "model/MailText.h"
 
 struct MailLoginfo {
-    std::string Subject;     // subject header value, without the line end
-    std::string Date;        // sortable date key built by the reader
-    std::string From;        // sender header value, without the line end
-    std::string Body;        // body lines, each with its line feed
-    std::string MessageId;   // own id, without angle brackets
-    std::string InReplyTo;   // id named by In-Reply-To, without brackets
-    std::string References;  // first id named by References, without brackets
+    MailText Subject;     // subject header value, without the line end
+    MailText Date;        // sortable date key built by the reader
+    MailText From;        // sender header value, without the line end
+    MailText Body;        // body lines, each with its line feed
+    MailText MessageId;   // own id, without angle brackets
+    MailText InReplyTo;   // id named by In-Reply-To, without brackets
+    MailText References;  // first id named by References, without brackets
     std::int32_t Depth = 0;     // 0 for a thread root, parent's Depth + 1 for a reply
     std::int32_t ThreadNo = 0;  // 1 for the first thread in thread order, 2 for the next...
 

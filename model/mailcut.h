@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/MailLoginfo.h"
+#include "model/TextArena.h"
 
 // Search modes of mailcut::Serch.
 constexpr int SerchAnd = 0;
@@ -20,9 +21,14 @@ public:
     mailcut(const mailcut&) = delete;
     mailcut& operator=(const mailcut&) = delete;
 
-    // Appends the file's mails to Mails in file order. Returns false only when
-    // the file cannot be opened, and then appends nothing.
+    // Appends the file's mails to Mails in file order. Returns false when the
+    // file cannot be opened or a read of it fails, and then appends nothing
+    // of that file; ReadError then tells why.
     virtual bool Read(std::string fileName) = 0;
+
+    // The system's text for the failure of the last Read that returned
+    // false, such as "Input/output error"; empty after a successful Read.
+    const std::string& ReadError() const { return readError_; }
 
     // Sorts Mails by date and moves every reply below the mail it answers;
     // sets Depth and ThreadNo. Called once, after a successful Read with mails.
@@ -37,4 +43,18 @@ public:
     std::string StartMarker;        // "START FILE READ TAVIX"
     std::list<MailLoginfo> Mails;   // records never move in memory
     std::set<int> Hits;             // ThreadNo of every hit thread
+    TextArena Texts;                // the bytes of every text of Mails
+
+protected:
+    // For a reader's Read: where Mails and Texts stood before it, and the
+    // way back there when a read fails (error: the system's text for it).
+    struct ReadStart {
+        std::size_t mails;
+        TextArena::Mark texts;
+    };
+    ReadStart BeginRead();
+    bool FailRead(const ReadStart& start, const std::string& error);
+
+private:
+    std::string readError_;
 };

@@ -7,11 +7,16 @@
 //    (buffer size - 1) bytes, each piece counted after CRs are dropped;
 //  - the true length of each piece is reported, so a caller decides what
 //    a NUL byte inside it means.
-// The file is read in large blocks with plain read(2) calls (no memory map:
-// a log that its writer truncates would kill us) and only regular files are
-// accepted, so a FIFO or a device can neither block nor run forever.
+// The file is read in large blocks through platform::LogFile (no memory
+// map: a log that its writer truncates would kill us), which accepts only
+// regular files, so a FIFO or a device can neither block nor run forever.
+// A read that fails ends the lines like the end of the file does; Failed
+// then tells the two apart.
 #include <cstddef>
 #include <memory>
+#include <string>
+
+#include "platform/core/LogFile.h"
 
 class TextLineReader {
 public:
@@ -33,7 +38,12 @@ public:
     // false for a missing file, a directory, a FIFO, a device, ...
     bool Open(const char* path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
+
+    // True when Open failed or a read of the file failed; ErrorText is then
+    // the system's text for it.
+    bool Failed() const { return failed_; }
+    const std::string& ErrorText() const { return file_.ErrorText(); }
 
     // Reads the next piece into buf (capacity bufSize >= 2): at most
     // bufSize - 1 bytes, ending after a line feed when one came first, and
@@ -42,13 +52,12 @@ public:
 
 private:
     bool Fill();
-    std::size_t FindCr(std::size_t from) const;  // first CR at or after from, or end_
 
-    int fd_ = -1;
+    platform::LogFile file_;
+    bool failed_ = false;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::size_t nextCr_ = 0;  // position of the block's next CR, or end_ when none
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
 };

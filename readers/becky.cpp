@@ -118,15 +118,18 @@ becky::becky()
                      "Content-Transfer-Encoding", "Sender", "Precedence", "Status:R", "Organization:",
                      "MIME-Version:", "To:", "Reply-To:"}
 {
+    for (std::size_t i = 0; i < IgnoredHeaders.size(); ++i)
+        ignoredByFirstByte_[static_cast<unsigned char>(IgnoredHeaders[i][0])].push_back(static_cast<std::uint8_t>(i));
 }
 
 becky::~becky() = default;
 
 bool becky::Read(std::string fileName)
 {
+    const ReadStart start = BeginRead();
     TextLineReader reader;
     if (!reader.Open(fileName.c_str()))
-        return false;
+        return FailRead(start, reader.ErrorText());
     ClearMail();
     char buf[kLineBuffer];
     std::size_t len = 0;
@@ -145,6 +148,9 @@ bool becky::Read(std::string fileName)
     }
     // A mail that no terminator closed is dropped.
     ClearMail();
+    // A failed read is not the end of the file: none of its mails count.
+    if (reader.Failed())
+        return FailRead(start, reader.ErrorText());
     return true;
 }
 
@@ -156,42 +162,42 @@ void becky::ParseLine(std::string_view line)
     switch (line.empty() ? 0 : Fold(static_cast<unsigned char>(line[0]))) {
     case 's':
         if (!takenSubject_ && StartsWithNoCase(line, TakenHeaders[kSubject])) {
-            mail_.Subject.assign(WithoutLf(line.substr(TakenHeaders[kSubject].size())));
+            subject_.assign(WithoutLf(line.substr(TakenHeaders[kSubject].size())));
             takenSubject_ = true;
             return;
         }
         break;
     case 'r':
         if (!takenReferences_ && StartsWithNoCase(line, ReferencesHeader[0])) {
-            ExtractIdTo(line, ReferencesHeader[0], mail_.References);
+            ExtractIdTo(line, ReferencesHeader[0], references_);
             takenReferences_ = true;
             return;
         }
         break;
     case 'i':
         if (!takenInReplyTo_ && StartsWithNoCase(line, TakenHeaders[kInReplyTo])) {
-            ExtractIdTo(line, TakenHeaders[kInReplyTo], mail_.InReplyTo);
+            ExtractIdTo(line, TakenHeaders[kInReplyTo], inReplyTo_);
             takenInReplyTo_ = true;
             return;
         }
         break;
     case 'm':
         if (!takenMessageId_ && StartsWithNoCase(line, TakenHeaders[kMessageId])) {
-            ExtractIdTo(line, TakenHeaders[kMessageId], mail_.MessageId);
+            ExtractIdTo(line, TakenHeaders[kMessageId], messageId_);
             takenMessageId_ = true;
             return;
         }
         break;
     case 'd':
         if (!takenDate_ && StartsWithNoCase(line, TakenHeaders[kDate])) {
-            MakeDateTo(line, mail_.Date);
+            MakeDateTo(line, date_);
             takenDate_ = true;
             return;
         }
         break;
     case 'f':
         if (!takenFrom_ && StartsWithNoCase(line, TakenHeaders[kFrom])) {
-            mail_.From.assign(WithoutLf(line.substr(TakenHeaders[kFrom].size())));
+            from_.assign(WithoutLf(line.substr(TakenHeaders[kFrom].size())));
             takenFrom_ = true;
             return;
         }
@@ -200,17 +206,19 @@ void becky::ParseLine(std::string_view line)
         break;
     }
     // Ignored headers, compared exactly, only before the body.
-    if (!inBody_) {
-        for (const std::string& name : IgnoredHeaders)
+    if (!inBody_ && !line.empty()) {
+        for (const std::uint8_t i : ignoredByFirstByte_[static_cast<unsigned char>(line[0])]) {
+            const std::string& name = IgnoredHeaders[i];
             if (line.size() >= name.size() && std::memcmp(line.data(), name.data(), name.size()) == 0)
                 return;
+        }
     }
     if (line.size() == 2 && line[0] == '.' && line[1] == '\n') {
         EndOfMail();
         return;
     }
     inBody_ = true;
-    mail_.Body.append(line);
+    Texts.Append(line);
 }
 
 std::string becky::MakeDate(std::string_view line) const
@@ -323,31 +331,30 @@ void becky::ExtractIdTo(std::string_view line, std::string_view name, std::strin
 void becky::EndOfMail()
 {
     // A mail without a Message-Id or a Date line is not stored. A complete
-    // one is copied into the list at its exact size, while the state's
-    // strings keep their capacity for the next mail: a body then grows
-    // without a chain of reallocations, and no record carries spare bytes.
+    // one gets its body (built in the arena line by line) and copies of the
+    // other six texts, all kept in the log's arena.
     if (takenMessageId_ && takenDate_) {
         MailLoginfo& m = Mails.emplace_back();
-        m.Subject.assign(mail_.Subject);
-        m.Date.assign(mail_.Date);
-        m.From.assign(mail_.From);
-        m.Body.assign(mail_.Body);
-        m.MessageId.assign(mail_.MessageId);
-        m.InReplyTo.assign(mail_.InReplyTo);
-        m.References.assign(mail_.References);
+        m.Body = Texts.Close();
+        m.Subject = Texts.Keep(subject_);
+        m.Date = Texts.Keep(date_);
+        m.From = Texts.Keep(from_);
+        m.MessageId = Texts.Keep(messageId_);
+        m.InReplyTo = Texts.Keep(inReplyTo_);
+        m.References = Texts.Keep(references_);
     }
     ClearMail();
 }
 
 void becky::ClearMail()
 {
-    mail_.Subject.clear();
-    mail_.Date.clear();
-    mail_.From.clear();
-    mail_.Body.clear();
-    mail_.MessageId.clear();
-    mail_.InReplyTo.clear();
-    mail_.References.clear();
+    subject_.clear();
+    date_.clear();
+    from_.clear();
+    messageId_.clear();
+    inReplyTo_.clear();
+    references_.clear();
+    Texts.Discard();
     takenSubject_ = takenReferences_ = takenInReplyTo_ = takenMessageId_ = takenDate_ = takenFrom_ = false;
     inBody_ = false;
 }

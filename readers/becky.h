@@ -3,6 +3,8 @@
 // is exactly ".". Six header values are taken per mail (subject, date,
 // sender and three message ids), a fixed list of other headers is dropped
 // before the body, and every other line up to the terminator is the body.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,8 @@ public:
     ~becky() override;
 
     // Appends the file's complete mails to Mails in file order. Returns false,
-    // appending nothing and showing nothing, when the file cannot be opened.
+    // appending nothing and showing nothing more, when the file cannot be
+    // opened or a read of it fails (ReadError tells why).
     bool Read(std::string fileName) override;
 
     // Handles one line (its text up to a NUL byte, with its line feed when
@@ -43,8 +46,14 @@ private:
     void EndOfMail();
     void ClearMail();
 
-    // The mail being assembled.
-    MailLoginfo mail_;
+    // For each first byte, the ignored names that begin with it (indexes
+    // into IgnoredHeaders, in table order), so a header line is compared
+    // with those few only.
+    std::array<std::vector<std::uint8_t>, 256> ignoredByFirstByte_;
+
+    // The mail being assembled: six texts here (they keep their capacity
+    // from mail to mail), the body as the open text of Texts.
+    std::string subject_, date_, from_, messageId_, inReplyTo_, references_;
     bool takenSubject_ = false;
     bool takenReferences_ = false;
     bool takenInReplyTo_ = false;

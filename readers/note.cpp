@@ -46,14 +46,20 @@ note::~note() = default;
 
 bool note::Read(std::string fileName)
 {
+    const ReadStart start = BeginRead();
     TextLineReader reader;
     if (!reader.Open(fileName.c_str()))
-        return false;
+        return FailRead(start, reader.ErrorText());
     ParseLine(StartMarker.data(), StartMarker.size());
     char buf[kLineBufferSize];
     std::size_t len = 0;
     while (reader.ReadLine(buf, sizeof buf, len))
         ParseLine(buf, len);
+    // A failed read is not the end of the file: none of its mails count.
+    if (reader.Failed()) {
+        ClearDocument();
+        return FailRead(start, reader.ErrorText());
+    }
     reader.Close();
     // A document whose "$Revisions:" line was seen is closed by the end of
     // the file as by a form-feed line; anything earlier is dropped.
@@ -68,7 +74,7 @@ void note::ClearDocument()
     subject_.clear();
     date_.clear();
     from_.clear();
-    body_.clear();
+    Texts.Discard();
     messageId_.clear();
     inReplyTo_.clear();
     additionalHeadersTaken_ = subjectTaken_ = dateTaken_ = fromTaken_ = inBody_ = false;
@@ -77,12 +83,12 @@ void note::ClearDocument()
 void note::StoreDocument()
 {
     MailLoginfo& m = Mails.emplace_back();
-    m.Subject = std::move(subject_);
-    m.Date = std::move(date_);
-    m.From = std::move(from_);
-    m.Body = std::move(body_);
-    m.MessageId = std::move(messageId_);
-    m.InReplyTo = std::move(inReplyTo_);
+    m.Body = Texts.Close();
+    m.Subject = Texts.Keep(subject_);
+    m.Date = Texts.Keep(date_);
+    m.From = Texts.Keep(from_);
+    m.MessageId = Texts.Keep(messageId_);
+    m.InReplyTo = Texts.Keep(inReplyTo_);
     ClearDocument();
 }
 
@@ -179,5 +185,5 @@ void note::ParseLine(const char* line, std::size_t len)
         StoreDocument();
         return;
     }
-    body_.append(line, textLen);
+    Texts.Append(std::string_view(line, textLen));
 }

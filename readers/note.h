@@ -17,7 +17,8 @@ public:
     ~note() override;
 
     // Appends the file's documents to Mails in file order. Returns false,
-    // appending nothing and saying nothing, when the file cannot be opened.
+    // appending nothing and saying nothing, when the file cannot be opened
+    // or a read of it fails (ReadError tells why).
     bool Read(std::string fileName) override;
 
     // Handles one line (len bytes, NUL bytes may stand inside it) against the
@@ -45,8 +46,9 @@ private:
 
     std::array<std::string, 8> itemNames_;
 
-    // The document being assembled.
-    std::string subject_, date_, from_, body_, messageId_, inReplyTo_;
+    // The document being assembled: five texts here, the body as the open
+    // text of Texts.
+    std::string subject_, date_, from_, messageId_, inReplyTo_;
     bool additionalHeadersTaken_ = false;
     bool subjectTaken_ = false;
     bool dateTaken_ = false;

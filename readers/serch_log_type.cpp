@@ -17,11 +17,8 @@ bool TextContains(const char* buf, std::size_t len, std::string_view needle)
     return std::string_view(buf, len).find(needle) != std::string_view::npos;
 }
 
-}  // namespace
-
-int serch_log_type(const char* fileName)
+int Detect(TextLineReader& reader, const char* fileName)
 {
-    TextLineReader reader(std::size_t(1) << 16);
     if (!reader.Open(fileName))
         return no_log_type;
     char line[kLineBuffer];
@@ -46,4 +43,22 @@ int serch_log_type(const char* fileName)
             return found;
     }
     return no_log_type;
+}
+
+}  // namespace
+
+int serch_log_type(const char* fileName)
+{
+    std::string ignored;
+    return serch_log_type(fileName, ignored);
+}
+
+int serch_log_type(const char* fileName, std::string& readError)
+{
+    readError.clear();
+    TextLineReader reader(std::size_t(1) << 16);
+    const int found = Detect(reader, fileName);
+    if (found == no_log_type && reader.Failed())
+        readError = reader.ErrorText();
+    return found;
 }

@@ -3,7 +3,11 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+
+#include "platform/core/FolderWritable.h"
 
 namespace settings {
 namespace {
@@ -46,6 +50,37 @@ std::optional<std::string>& ExecutablePathOverride()
     return path;
 }
 
+FolderWritableCheck& WritableCheckOverride()
+{
+    static FolderWritableCheck check;
+    return check;
+}
+
+bool Writable(const std::string& folder)
+{
+    if (const FolderWritableCheck& check = WritableCheckOverride())
+        return check(folder);
+    return platform::FolderWritable(folder);
+}
+
+std::string ConfigFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(folder);  // a failure shows as the write error naming the file
+    return QFile::encodeName(folder).toStdString() + "/";
+}
+
+// The executable's path, moved into the configuration folder when its own
+// folder cannot be written.
+std::string PlacedExecutablePath()
+{
+    const std::string executable = ExecutablePath();
+    const std::string folder = Split(executable).dir;
+    if (Writable(folder))
+        return executable;
+    return ConfigFolder() + executable.substr(folder.size());
+}
+
 }  // namespace
 
 std::string SettingsFileName(const std::string& executablePath)
@@ -76,12 +111,17 @@ void SetExecutablePath(std::optional<std::string> path)
 
 std::string SettingsFileName()
 {
-    return SettingsFileName(ExecutablePath());
+    return SettingsFileName(PlacedExecutablePath());
 }
 
 std::string OpenFileListName()
 {
-    return OpenFileListName(ExecutablePath());
+    return OpenFileListName(PlacedExecutablePath());
+}
+
+FolderWritableCheck SetFolderWritableCheck(FolderWritableCheck check)
+{
+    return std::exchange(WritableCheckOverride(), std::move(check));
 }
 
 }  // namespace settings

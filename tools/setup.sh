@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-gothic
           imagemagick clang libclang-rt-14-dev libbenchmark-dev libgtest-dev
           openbox x11-utils xdotool)
+# Qt's Japanese translation of its own dialogs; the checker of the desktop entry.
+packages+=(qt6-translations-l10n desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do

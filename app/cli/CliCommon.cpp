@@ -7,31 +7,55 @@
 
 namespace cli {
 
+namespace {
+
+// One message line on standard error. Every message names its argument
+// escaped as the mails command escapes text, so a message is one line
+// whatever bytes a path or an option holds.
+void MessageLine(const std::string& text)
+{
+    std::string line = "tavix-cli: ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    OutputWriter::AppendEscaped(out, text);
+    return out;
+}
+
+}  // namespace
+
 int UsageError(const std::string& what, const std::string& helpHint)
 {
-    std::fprintf(stderr, "tavix-cli: %s (see '%s')\n", what.c_str(), helpHint.c_str());
-    std::fflush(stderr);
+    MessageLine(Escaped(what) + " (see '" + helpHint + "')");
     return kExitUsage;
 }
 
 int PrintHelp(const char* text)
 {
     std::fputs(text, stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        MessageLine("cannot write standard output");
+        return kExitCannotRead;
+    }
     return kExitOk;
 }
 
-void ReportFile(const std::string& path, const char* what)
+void ReportFile(const std::string& path, const std::string& what)
 {
-    std::fprintf(stderr, "tavix-cli: %s: %s\n", path.c_str(), what);
-    std::fflush(stderr);
+    MessageLine(Escaped(path) + ": " + what);
 }
 
 int FinishOutput(OutputWriter& out)
 {
     if (out.Flush())
         return kExitOk;
-    std::fputs("tavix-cli: cannot write standard output\n", stderr);
+    MessageLine("cannot write standard output");
     return kExitCannotRead;
 }
 

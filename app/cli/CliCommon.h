@@ -18,7 +18,8 @@ using Args = std::vector<std::string>;  // the arguments after the command name
 // error and returns kExitUsage.
 int UsageError(const std::string& what, const std::string& helpHint);
 
-// Writes text to standard output and returns kExitOk.
+// Writes text to standard output: kExitOk, or kExitCannotRead (reported)
+// when standard output could not be written.
 int PrintHelp(const char* text);
 
 class OutputWriter;
@@ -33,13 +34,18 @@ int FinishOutput(OutputWriter& out);
 // return code instead, so the logs are destroyed and leak checks see them.
 int EndRun(int code);
 
-// One line to standard error: "tavix-cli: <path>: <what>".
-void ReportFile(const std::string& path, const char* what);
+// One line to standard error: "tavix-cli: <path>: <what>", the path
+// escaped as the mails command escapes text (a line feed in it cannot
+// break the line).
+void ReportFile(const std::string& path, const std::string& what);
 
 // Parses "[--help] [--] FILE" for type, tree and mails. Returns -1 and sets
 // file when the command should run, otherwise the exit code to end with
 // (help printed, or a usage error reported).
 int ParseOneFile(const Args& args, const char* command, const char* help, std::string& file);
+
+// The whole program: argv[1] names the command. Returns the exit code.
+int Main(int argc, char** argv);
 
 // The commands; each returns the exit code.
 int RunType(const Args& args);

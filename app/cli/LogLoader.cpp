@@ -4,26 +4,24 @@
 #include "platform/core/Message.h"
 #include "readers/LogFactory.h"
 #include "readers/LogType.h"
-#include "readers/TextLineReader.h"
 
 namespace cli {
 
-LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log)
+LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error)
 {
-    log = CreateLog(serch_log_type(path.c_str()));
+    log = CreateLog(serch_log_type(path.c_str(), error));
     if (log)
         return LoadOutcome::Loaded;
-    // Detection says -1 for both; a file that opens is in neither format.
-    TextLineReader probe(64);
-    return probe.Open(path.c_str()) ? LoadOutcome::UnknownFormat : LoadOutcome::CannotRead;
+    return error.empty() ? LoadOutcome::UnknownFormat : LoadOutcome::CannotRead;
 }
 
-LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log)
+LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error)
 {
-    const LoadOutcome created = CreateReader(path, log);
+    const LoadOutcome created = CreateReader(path, log, error);
     if (created != LoadOutcome::Loaded)
         return created;
     if (!log->Read(path)) {
+        error = log->ReadError();
         log.reset();
         return LoadOutcome::CannotRead;
     }
@@ -34,13 +32,13 @@ LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log)
     return LoadOutcome::Loaded;
 }
 
-int ReportLoadFailure(const std::string& path, LoadOutcome outcome)
+int ReportLoadFailure(const std::string& path, LoadOutcome outcome, const std::string& error)
 {
     if (outcome == LoadOutcome::UnknownFormat) {
         ReportFile(path, "neither a Becky log nor a Notes export");
         return kExitUnknownFormat;
     }
-    ReportFile(path, "cannot be read");
+    ReportFile(path, "cannot be read: " + (error.empty() ? std::string("unknown error") : error));
     return kExitCannotRead;
 }
 

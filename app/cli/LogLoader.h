@@ -12,20 +12,21 @@ namespace cli {
 
 enum class LoadOutcome {
     Loaded,         // log holds the file's mails in thread order (maybe none)
-    CannotRead,     // missing, unreadable, not a regular file, or Read failed
+    CannotRead,     // cannot be opened, not a regular file, or a read failed
     UnknownFormat,  // a readable regular file in neither log format
 };
 
-// Format detection with its two failures told apart: serch_log_type gives
-// no_log_type for both, so a failed detection is CannotRead when the file
-// cannot be opened as a regular file and UnknownFormat otherwise. On
-// success sets log to a new, empty reader of the detected format.
-LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log);
+// Format detection with its two failures told apart (serch_log_type gives
+// no_log_type for both). On success sets log to a new, empty reader of the
+// detected format; on CannotRead sets error to the system's text for it.
+LoadOutcome CreateReader(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error);
 
-// CreateReader, then Read and MakeThread as a viewer's LoadLog does.
-LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log);
+// CreateReader, then Read and MakeThread as a viewer's LoadLog does. A Read
+// that fails is CannotRead, with the system's text in error.
+LoadOutcome LoadLog(const std::string& path, std::unique_ptr<mailcut>& log, std::string& error);
 
-// Reports a failed outcome for path on standard error and returns its exit code.
-int ReportLoadFailure(const std::string& path, LoadOutcome outcome);
+// Reports a failed outcome for path on standard error and returns its exit
+// code. A file that cannot be read is told with error after a last ": ".
+int ReportLoadFailure(const std::string& path, LoadOutcome outcome, const std::string& error);
 
 }  // namespace cli

@@ -25,14 +25,15 @@ int RunMails(const Args& args)
     if (const int done = ParseOneFile(args, "mails", kHelp, file); done >= 0)
         return done;
     std::unique_ptr<mailcut> log;
-    if (const LoadOutcome outcome = LoadLog(file, log); outcome != LoadOutcome::Loaded)
-        return ReportLoadFailure(file, outcome);
+    std::string error;
+    if (const LoadOutcome outcome = LoadLog(file, log, error); outcome != LoadOutcome::Loaded)
+        return ReportLoadFailure(file, outcome, error);
     OutputWriter out;
     for (const MailLoginfo& mail : log->Mails) {
         out.Append(std::to_string(mail.Depth));
         out.Append('\t');
         out.Append(std::to_string(mail.ThreadNo));
-        for (const std::string* text : {&mail.Date, &mail.MessageId, &mail.InReplyTo, &mail.References,
+        for (const MailText* text : {&mail.Date, &mail.MessageId, &mail.InReplyTo, &mail.References,
                                         &mail.From, &mail.Subject, &mail.Body}) {
             out.Append('\t');
             out.Escaped(*text);

@@ -31,6 +31,12 @@ void OutputWriter::TreeLine(const MailLoginfo& mail)
 
 void OutputWriter::Escaped(std::string_view bytes)
 {
+    AppendEscaped(buffer_, bytes);
+    FlushIfFull();
+}
+
+void OutputWriter::AppendEscaped(std::string& out, std::string_view bytes)
+{
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char* escape;
@@ -41,12 +47,11 @@ void OutputWriter::Escaped(std::string_view bytes)
         case '\r': escape = "\\r"; break;
         default: continue;
         }
-        buffer_.append(bytes.substr(runStart, i - runStart));
-        buffer_.append(escape, 2);
+        out.append(bytes.substr(runStart, i - runStart));
+        out.append(escape, 2);
         runStart = i + 1;
     }
-    buffer_.append(bytes.substr(runStart));
-    FlushIfFull();
+    out.append(bytes.substr(runStart));
 }
 
 void OutputWriter::FlushIfFull()

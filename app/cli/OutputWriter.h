@@ -26,6 +26,8 @@ public:
     // and CR as "\r"; every other byte as it is (so a 0x5C that is the
     // second byte of a Shift-JIS character is doubled as well).
     void Escaped(std::string_view bytes);
+    // The same escaping, appended to out.
+    static void AppendEscaped(std::string& out, std::string_view bytes);
 
     // Writes out what is buffered; false when standard output failed.
     bool Flush();

@@ -104,15 +104,16 @@ std::vector<OpenLog> OpenAll(const std::vector<std::string>& files)
             continue;
         }
         std::unique_ptr<mailcut> log;
-        const LoadOutcome outcome = CreateReader(path, log);
+        std::string error;
+        const LoadOutcome outcome = CreateReader(path, log, error);
         if (outcome != LoadOutcome::Loaded) {
-            ReportLoadFailure(path, outcome);
+            ReportLoadFailure(path, outcome, error);
             continue;
         }
         // From here the path is open (a viewer exists), even when reading fails.
         open.push_back({path, nullptr});
-        if (LoadLog(path, log) != LoadOutcome::Loaded) {
-            ReportFile(path, "cannot be read");
+        if (const LoadOutcome loaded = LoadLog(path, log, error); loaded != LoadOutcome::Loaded) {
+            ReportLoadFailure(path, loaded, error);
             continue;
         }
         open.back().log = std::move(log);

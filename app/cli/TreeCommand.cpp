@@ -23,8 +23,9 @@ int RunTree(const Args& args)
     if (const int done = ParseOneFile(args, "tree", kHelp, file); done >= 0)
         return done;
     std::unique_ptr<mailcut> log;
-    if (const LoadOutcome outcome = LoadLog(file, log); outcome != LoadOutcome::Loaded)
-        return ReportLoadFailure(file, outcome);
+    std::string error;
+    if (const LoadOutcome outcome = LoadLog(file, log, error); outcome != LoadOutcome::Loaded)
+        return ReportLoadFailure(file, outcome, error);
     OutputWriter out;
     for (const MailLoginfo& mail : log->Mails)
         out.TreeLine(mail);

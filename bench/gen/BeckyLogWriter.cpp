@@ -52,6 +52,10 @@ void Line(std::string& out, const char* name, const std::string& value, const ch
 
 void GenerateBeckyLog(std::ostream& out, const GenOptions& opt)
 {
+    if (opt.shape != GenShape::Varied) {
+        GenerateRealisticBeckyLog(out, opt);
+        return;
+    }
     const char* const eol = opt.crlf ? "\r\n" : "\n";
     MailPlanner planner(opt);
     Rng& rng = planner.Random();

@@ -19,16 +19,29 @@
 #include <ostream>
 #include <string>
 
+// The kind of log. Varied: the mix described above. Realistic: mails shaped
+// like a real mailbox, about 1.5 KB each: the usual header block (Received,
+// Return-Path, From, To, Subject, Date, Message-Id, In-Reply-To and
+// References on replies, X-Mailer, MIME-Version, Content-Type), 3 to 40 body
+// lines of 4 to 12 words mixing ASCII and Shift-JIS; about 30 % new threads,
+// 65 % replies to one of the last 300 mails and 5 % replies to a mail that
+// is not in the log. Short: the same with one or two body lines (about 500
+// bytes a mail). Realistic and Short are Becky logs only.
+enum class GenShape { Varied, Realistic, Short };
+
 struct GenOptions {
     std::size_t mails = 1000;     // number of mails (documents) to write
     std::uint64_t seed = 1;       // same seed, same bytes
     bool crlf = true;             // CR LF line ends (as Windows writes them); false: LF
     std::size_t meanBodyBytes = 1400;   // mean size of an ordinary body
-    double hugeBodyRate = 1.0 / 4000;   // share of mails with a body of 200-600 KB
+    double hugeBodyRate = 1.0 / 4000;   // share of mails with a body of 200-600 KB (Varied)
+    GenShape shape = GenShape::Varied;
 };
 
 // Writes a Becky log: mails one after another, each closed by a "." line.
 void GenerateBeckyLog(std::ostream& out, const GenOptions& opt);
+// The Realistic and Short shapes (GenerateBeckyLog calls it for them).
+void GenerateRealisticBeckyLog(std::ostream& out, const GenOptions& opt);
 
 // Writes a Notes structured-text export: a form-feed line, then per document
 // an "$AdditionalHeaders:" line (Message-Id and In-Reply-To separated by NUL

@@ -1,5 +1,8 @@
 // tavix-gen: writes a synthetic mail log.
-//   tavix-gen becky|notes N SEED OUTFILE
+//   tavix-gen becky|notes|real|short N SEED OUTFILE
+// becky and notes: the varied mix; real: Becky mails shaped like a real
+// mailbox (about 1.5 KB each); short: the same header block with one or two
+// body lines (about 500 bytes each).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +23,7 @@ bool ParseCount(const char* s, unsigned long long& v)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tavix-gen becky|notes N SEED OUTFILE\n");
+    std::fprintf(stderr, "usage: tavix-gen becky|notes|real|short N SEED OUTFILE\n");
     return 2;
 }
 
@@ -32,12 +35,17 @@ int main(int argc, char** argv)
         return Usage();
     const std::string kind = argv[1];
     unsigned long long mails = 0, seed = 0;
-    if ((kind != "becky" && kind != "notes") || !ParseCount(argv[2], mails) || !ParseCount(argv[3], seed))
+    if ((kind != "becky" && kind != "notes" && kind != "real" && kind != "short") || !ParseCount(argv[2], mails) ||
+        !ParseCount(argv[3], seed))
         return Usage();
     GenOptions opt;
     opt.mails = static_cast<std::size_t>(mails);
     opt.seed = seed;
-    const bool ok = kind == "becky" ? WriteBeckyLogFile(argv[4], opt) : WriteNotesExportFile(argv[4], opt);
+    if (kind == "real")
+        opt.shape = GenShape::Realistic;
+    else if (kind == "short")
+        opt.shape = GenShape::Short;
+    const bool ok = kind != "notes" ? WriteBeckyLogFile(argv[4], opt) : WriteNotesExportFile(argv[4], opt);
     if (!ok) {
         std::fprintf(stderr, "tavix-gen: cannot write %s\n", argv[4]);
         return 1;

@@ -50,7 +50,10 @@ std::optional<std::string> EncodeSearchWord(const QString& word)
 
 std::optional<std::string> EncodeSearchWordUtf8(std::string_view utf8)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A leading byte order mark is a character of the word like any other
+    // (the default flags would drop it and search for the rest).
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString word = decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
     if (decoder.hasError())
         return std::nullopt;

@@ -20,7 +20,7 @@ QString DecodeSjis(std::string_view bytes);
 std::optional<std::string> EncodeSearchWord(const QString& word);
 
 // The same for a word that arrives as UTF-8 bytes (command line); invalid
-// UTF-8 gives std::nullopt.
+// UTF-8 gives std::nullopt. A leading byte order mark stays part of the word.
 std::optional<std::string> EncodeSearchWordUtf8(std::string_view utf8);
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/cli/CliCommon.h"
+
 namespace clitest {
 namespace {
 
@@ -23,19 +25,13 @@ std::string ReadWhole(const std::string& path)
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir)
-{
-    TempDir io;
-    const std::string outPath = io.Path() + "/stdout";
-    const std::string errPath = io.Path() + "/stderr";
-    std::vector<char*> argv;
-    std::string program = TAVIX_CLI_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+namespace {
 
+// Forks; the child gets /dev/null as standard input, the two files as
+// standard output and error, and runs body, whose result is its exit code.
+CliResult RunChild(const std::string& outPath, const std::string& errPath, const std::string& workDir,
+                   const std::function<int()>& body, bool readOut = true)
+{
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
@@ -49,17 +45,57 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workDi
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
+        const int code = body();
+        std::fflush(nullptr);
+        _exit(code);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadWhole(outPath);
+    if (readOut)
+        result.out = ReadWhole(outPath);
     result.err = ReadWhole(errPath);
     return result;
+}
+
+std::vector<std::string> Argv(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{TAVIX_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir, const std::string& stdoutTo)
+{
+    TempDir io;
+    std::vector<std::string> copies = Argv(args);
+    std::vector<char*> argv;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    CliResult r = RunChild(stdoutTo.empty() ? io.Path() + "/stdout" : stdoutTo, io.Path() + "/stderr", workDir, [&] {
+        execv(argv[0], argv.data());
+        return 127;
+    }, stdoutTo.empty());
+    return r;
+}
+
+CliResult RunCliInChild(const std::vector<std::string>& args, const std::function<void()>& setUp)
+{
+    TempDir io;
+    std::vector<std::string> copies = Argv(args);
+    std::vector<char*> argv;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return RunChild(io.Path() + "/stdout", io.Path() + "/stderr", "", [&] {
+        setUp();
+        return cli::Main(static_cast<int>(copies.size()), argv.data());
+    });
 }
 
 TempDir::TempDir()

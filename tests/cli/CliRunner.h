@@ -2,6 +2,7 @@
 // Runs the tavix-cli binary with given arguments and collects its standard
 // output, standard error and exit code; makes fixture files in a fresh
 // temporary folder that is removed again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,15 @@ struct CliResult {
     std::string err;
 };
 
-// Runs in the folder workDir when it is not empty.
-CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir = "");
+// Runs in the folder workDir when it is not empty. Standard output goes to
+// stdoutTo when it is not empty (out then stays empty).
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workDir = "",
+                 const std::string& stdoutTo = "");
+
+// Runs the same program, its commands linked into this test, in a child
+// process that first calls setUp: a test can set a platform test hook (an
+// injected read error) that the program then meets.
+CliResult RunCliInChild(const std::vector<std::string>& args, const std::function<void()>& setUp);
 
 class TempDir {
 public:

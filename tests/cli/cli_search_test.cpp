@@ -90,6 +90,8 @@ TEST_F(CliSearch, WordThatCannotBeConvertedMatchesNothing)
         "\xC2\xA5",          // YEN SIGN: not in the table either
         "apple\xFF",         // not valid UTF-8
         "\xE3\x81",          // UTF-8 cut off inside a character
+        "\xEF\xBB\xBF",      // U+FEFF alone: not the empty word
+        "\xEF\xBB\xBF" "apple",  // nor "apple" after a leading U+FEFF
     };
     for (const char* word : unconvertible) {
         EXPECT_EQ(Search({"--new", word}).out, "0 Group HIT\n") << word;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
@@ -180,9 +181,13 @@ private slots:
     void closeGoesOnWhenTheSettingsCannotBeWritten()
     {
         // The executable's folder is a regular file: nothing can be written
-        // beside it, even as root.
+        // beside it, even as root; and so is the configuration folder that
+        // an unwritable program folder sends the settings to.
         const QString blocked = logs_.filePath("not-a-folder");
         WriteFile(logs_, "not-a-folder", "x");
+        const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked + QStringLiteral("/config")));
+        const auto restoreConfig = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousConfig); });
         MessageRecorder messages;
         CreateMainWindow(blocked);
         OpenDialogAnswer answer(QStringList{a_, b_});

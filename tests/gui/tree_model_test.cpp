@@ -8,16 +8,24 @@
 #include "forms/MailTreeDelegate.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
+#include "model/TextArena.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
+
+// The bytes of the mails made here, kept for the whole test run.
+TextArena& Texts()
+{
+    static TextArena texts;
+    return texts;
+}
 
 std::vector<MailLoginfo> MailsOfDepths(const std::vector<int>& depths)
 {
     std::vector<MailLoginfo> mails(depths.size());
     for (std::size_t i = 0; i < depths.size(); ++i) {
         mails[i].Depth = depths[i];
-        mails[i].Subject = "m" + std::to_string(i);
+        mails[i].Subject = Texts().Keep("m" + std::to_string(i));
     }
     return mails;
 }
@@ -125,7 +133,7 @@ private slots:
         QFETCH(QByteArray, subject);
         QFETCH(QString, text);
         std::vector<MailLoginfo> mails(2);
-        mails[0].Subject = std::string(subject.constData(), static_cast<std::size_t>(subject.size()));
+        mails[0].Subject = Texts().Keep(std::string_view(subject.constData(), static_cast<std::size_t>(subject.size())));
         mails[1].Subject = "next";
         MailTreeModel model;
         model.SetMails(Pointers(mails));

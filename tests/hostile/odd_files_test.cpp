@@ -32,8 +32,8 @@ std::unique_ptr<mailcut> MakeReader(int type)
 void PutMarkerMail(mailcut& log)
 {
     MailLoginfo m;
-    m.Subject = "already here";
-    m.MessageId = "kept@x";
+    m.Subject = log.Texts.Keep("already here");
+    m.MessageId = log.Texts.Keep("kept@x");
     log.Mails.push_back(m);
 }
 

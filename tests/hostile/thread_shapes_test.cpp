@@ -176,7 +176,7 @@ TEST(ThreadShapes, IdCyclesEndWithEveryMailOnce)
     int thread = 0;
     int previousDepth = -1;
     for (const MailLoginfo& m : log.Mails) {
-        ids.insert(m.MessageId);
+        ids.insert(std::string(m.MessageId));
         ASSERT_GE(m.Depth, 0);
         ASSERT_LE(m.Depth, previousDepth + 1);  // thread order: one level deeper at most
         if (m.Depth == 0)

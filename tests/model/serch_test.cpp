@@ -27,12 +27,12 @@ void Fill(MemoryLog& log, const std::vector<MailFields>& mails)
 {
     for (const MailFields& s : mails) {
         MailLoginfo& m = log.Mails.emplace_back();
-        m.Subject = s.subject;
-        m.From = s.from;
-        m.Body = s.body;
-        m.MessageId = s.id;
-        m.InReplyTo = s.parent;
-        m.Date = s.date;
+        m.Subject = log.Texts.Keep(s.subject);
+        m.From = log.Texts.Keep(s.from);
+        m.Body = log.Texts.Keep(s.body);
+        m.MessageId = log.Texts.Keep(s.id);
+        m.InReplyTo = log.Texts.Keep(s.parent);
+        m.Date = log.Texts.Keep(s.date);
     }
     log.MakeThread();
 }

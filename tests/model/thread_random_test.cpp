@@ -36,23 +36,23 @@ std::list<MailLoginfo> random_log(std::mt19937& rng, int n, bool cycles)
     const int emptyPercent = below(15);
     auto giveId = [&](int j) {
         MailLoginfo& m = mails[j];
-        m.Subject = "m" + std::to_string(j);
+        m.Subject = thread_test::keep("m" + std::to_string(j));
         if (chance(emptyPercent))
             return;  // no id of its own
         if (j > 0 && chance(dupPercent)) {
-            const std::string& other = mails[below(j)].MessageId;
-            if (cycles || !named.count(other))
+            const MailText other = mails[below(j)].MessageId;
+            if (cycles || !named.count(std::string(other)))
                 m.MessageId = other;
         }
         if (m.MessageId.empty())
-            m.MessageId = "id" + std::to_string(j) + "@x";
+            m.MessageId = thread_test::keep("id" + std::to_string(j) + "@x");
     };
     auto giveNames = [&](int j) {
         MailLoginfo& m = mails[j];
-        auto pick = [&]() -> std::string {
+        auto pick = [&]() -> MailText {
             const int kind = below(100);
             if (kind < 10)
-                return "absent" + std::to_string(below(3)) + "@x";
+                return thread_test::keep("absent" + std::to_string(below(3)) + "@x");
             if (kind < 15 && !m.MessageId.empty())
                 return m.MessageId;  // names itself (or a twin holding its id)
             if (cycles)
@@ -70,8 +70,8 @@ std::list<MailLoginfo> random_log(std::mt19937& rng, int n, bool cycles)
             m.References = m.InReplyTo;
         else if (refs < 60)
             m.References = pick();
-        named.insert(m.InReplyTo);
-        named.insert(m.References);
+        named.insert(std::string(m.InReplyTo));
+        named.insert(std::string(m.References));
     };
     for (int j = 0; j < n; ++j) {
         giveId(j);
@@ -86,7 +86,7 @@ std::list<MailLoginfo> random_log(std::mt19937& rng, int n, bool cycles)
     const bool mostlyInOrder = chance(50);
     for (int j = 0; j < n; ++j) {
         const int when = mostlyInOrder && !chance(20) ? j * spread / n : below(spread);
-        mails[j].Date = date_text(when / 60, when);
+        mails[j].Date = thread_test::keep(date_text(when / 60, when));
     }
     std::shuffle(mails.begin(), mails.end(), rng);
     return {mails.begin(), mails.end()};

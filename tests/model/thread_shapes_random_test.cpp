@@ -19,12 +19,14 @@
 
 namespace {
 
-std::string when(int t)
+MailText when(int t)
 {
     char text[32];
     std::snprintf(text, sizeof text, "2003/05/17 %06d", t);
-    return text;
+    return thread_test::keep(text);
 }
+
+MailText k(const std::string& text) { return thread_test::keep(text); }
 
 struct Shaper {
     std::mt19937& rng;
@@ -46,8 +48,8 @@ std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
     std::vector<MailLoginfo> mails(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         MailLoginfo& m = mails[j];
-        m.Subject = "m" + std::to_string(j);
-        m.MessageId = "id" + std::to_string(j);
+        m.Subject = k("m" + std::to_string(j));
+        m.MessageId = k("id" + std::to_string(j));
         const int chain = interleave ? j % chains : j * chains / n;
         const int prev = j - (interleave ? chains : 1);
         const bool sameChain = prev >= 0 && (interleave || prev * chains / n == chain);
@@ -56,26 +58,26 @@ std::list<MailLoginfo> reverse_chains(std::mt19937& rng, int n)
         if (firstOf[chain] < 0)
             firstOf[chain] = j;
         if (sameChain) {
-            m.InReplyTo = "id" + std::to_string(prev);
+            m.InReplyTo = k("id" + std::to_string(prev));
             if (s.chance(namesFirst))
-                m.References = "id" + std::to_string(firstOf[chain]);
+                m.References = k("id" + std::to_string(firstOf[chain]));
         }
         if (s.chance(spoil)) {
             switch (s.below(7)) {
             case 0:  // a second reply to some mail
-                m.InReplyTo = "id" + std::to_string(s.below(n));
+                m.InReplyTo = k("id" + std::to_string(s.below(n)));
                 break;
             case 1:  // a twin of an earlier mail's id
-                m.MessageId = "id" + std::to_string(s.below(j + 1));
+                m.MessageId = k("id" + std::to_string(s.below(j + 1)));
                 break;
             case 2:  // References naming another mail, or the same one
-                m.References = s.chance(50) ? "id" + std::to_string(s.below(n)) : m.InReplyTo;
+                m.References = s.chance(50) ? k("id" + std::to_string(s.below(n))) : m.InReplyTo;
                 break;
             case 3:  // names itself
                 m.References = m.MessageId;
                 break;
             case 4:  // no id of its own
-                m.MessageId.clear();
+                m.MessageId = {};
                 break;
             case 5:  // an id no mail holds
                 m.InReplyTo = "gone";
@@ -100,13 +102,13 @@ std::list<MailLoginfo> few_ids(std::mt19937& rng, int n)
     std::vector<MailLoginfo> mails(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         MailLoginfo& m = mails[j];
-        m.Subject = "m" + std::to_string(j);
+        m.Subject = k("m" + std::to_string(j));
         m.Date = when(s.below(datesSpread));
-        m.MessageId = s.chance(80) ? "p" + std::to_string(s.below(pool)) : "u" + std::to_string(j);
+        m.MessageId = s.chance(80) ? k("p" + std::to_string(s.below(pool))) : k("u" + std::to_string(j));
         if (s.chance(85))
-            m.InReplyTo = "p" + std::to_string(s.below(pool));
+            m.InReplyTo = k("p" + std::to_string(s.below(pool)));
         if (s.chance(30))
-            m.References = s.chance(50) ? m.InReplyTo : "u" + std::to_string(s.below(n));
+            m.References = s.chance(50) ? m.InReplyTo : k("u" + std::to_string(s.below(n)));
     }
     return {mails.begin(), mails.end()};
 }
@@ -120,16 +122,16 @@ std::list<MailLoginfo> closed_chain(std::mt19937& rng, int n)
     std::vector<MailLoginfo> mails(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         MailLoginfo& m = mails[j];
-        m.Subject = "m" + std::to_string(j);
-        m.MessageId = "c" + std::to_string(j);
+        m.Subject = k("m" + std::to_string(j));
+        m.MessageId = k("c" + std::to_string(j));
         m.Date = when(reverse ? n - j : j);
         if (j > 0)
-            m.InReplyTo = "c" + std::to_string(j - 1);
+            m.InReplyTo = k("c" + std::to_string(j - 1));
     }
     const int at = s.below(n);
-    mails[at].References = s.chance(40) ? mails[at].MessageId : "c" + std::to_string(at + s.below(n - at));
+    mails[at].References = s.chance(40) ? mails[at].MessageId : k("c" + std::to_string(at + s.below(n - at)));
     if (s.chance(30))
-        mails[s.below(n)].InReplyTo = "c" + std::to_string(s.below(n));
+        mails[s.below(n)].InReplyTo = k("c" + std::to_string(s.below(n)));
     return {mails.begin(), mails.end()};
 }
 

@@ -12,16 +12,24 @@ struct Log : mailcut {
     bool Read(std::string) override { return true; }
 };
 
+// The bytes of the mails the tests make, kept for the whole test run.
+inline TextArena& test_texts()
+{
+    static TextArena texts;
+    return texts;
+}
+inline MailText keep(const std::string& text) { return test_texts().Keep(text); }
+
 // A mail: subject, date, own id, In-Reply-To, References.
 inline MailLoginfo mail(std::string subject, std::string date, std::string id,
                         std::string inReplyTo = {}, std::string references = {})
 {
     MailLoginfo m;
-    m.Subject = std::move(subject);
-    m.Date = std::move(date);
-    m.MessageId = std::move(id);
-    m.InReplyTo = std::move(inReplyTo);
-    m.References = std::move(references);
+    m.Subject = keep(subject);
+    m.Date = keep(date);
+    m.MessageId = keep(id);
+    m.InReplyTo = keep(inReplyTo);
+    m.References = keep(references);
     return m;
 }
 

@@ -131,6 +131,7 @@ TEST(EncodeSearchWord, WordsCodePage932CannotHoldGiveNothing)
         "\xEF\xBF\xBD",          // the replacement character itself
         "\xC2\x80",              // a C1 control
         "ok\xE2\x82\xACok",      // euro sign in the middle
+        "a\xEF\xBB\xBF",         // a byte order mark after "a"
     };
     for (const char* word : words) {
         EXPECT_FALSE(platform::EncodeSearchWordUtf8(word).has_value()) << word;
@@ -139,6 +140,18 @@ TEST(EncodeSearchWord, WordsCodePage932CannotHoldGiveNothing)
     // A lone surrogate can come from a QString only.
     const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
     EXPECT_FALSE(platform::EncodeSearchWord(QString(lone, 3)).has_value());
+}
+
+TEST(EncodeSearchWord, ALeadingByteOrderMarkIsPartOfTheWord)
+{
+    // From the command line: not dropped while decoding, so neither the
+    // empty word nor "a" is searched for.
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF").has_value());
+    EXPECT_FALSE(platform::EncodeSearchWordUtf8("\xEF\xBB\xBF" "a").has_value());
+    // The search box hands it over as it was typed.
+    EXPECT_FALSE(platform::EncodeSearchWord(QString(QChar(0xFEFF))).has_value());
+    EXPECT_FALSE(platform::EncodeSearchWord(QStringLiteral(u"\uFEFFa")).has_value());
+    EXPECT_EQ(*platform::EncodeSearchWordUtf8("a"), "a");
 }
 
 TEST(EncodeSearchWordUtf8, InvalidUtf8GivesNothing)

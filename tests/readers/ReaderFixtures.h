@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
 private:
     std::string path_;
 };
+
+// A reader that lives for the whole test run, for helpers that hand out
+// copies of its records: the records' texts live in the reader's arena.
+template <typename Reader>
+Reader& KeptReader()
+{
+    static std::vector<std::unique_ptr<Reader>> readers;
+    readers.push_back(std::make_unique<Reader>());
+    return *readers.back();
+}
 
 // Records every message shown while it lives.
 class MessageRecorder {

@@ -16,7 +16,7 @@ using namespace std::string_literals;
 std::vector<MailLoginfo> ReadBytes(const std::string& bytes)
 {
     TempFile f(bytes);
-    becky reader;
+    becky& reader = KeptReader<becky>();
     EXPECT_TRUE(reader.Read(f.path()));
     return {reader.Mails.begin(), reader.Mails.end()};
 }
@@ -32,7 +32,7 @@ std::vector<std::string> Ids(const std::vector<MailLoginfo>& mails)
 {
     std::vector<std::string> ids;
     for (const MailLoginfo& m : mails)
-        ids.push_back(m.MessageId);
+        ids.emplace_back(m.MessageId);
     return ids;
 }
 

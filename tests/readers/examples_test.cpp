@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ReaderFixtures.h"
 #include "readers/LogType.h"
 #include "readers/becky.h"
 
@@ -16,7 +17,7 @@ std::vector<MailLoginfo> ReadExample(const std::string& name)
 {
     const std::string path = std::string(TAVIX_EXAMPLES_DIR) + "/" + name;
     EXPECT_EQ(serch_log_type(path.c_str()), becky_log_type);
-    becky reader;
+    becky& reader = KeptReader<becky>();
     EXPECT_TRUE(reader.Read(path));
     return {reader.Mails.begin(), reader.Mails.end()};
 }
@@ -27,13 +28,13 @@ int DeepestReply(const std::vector<MailLoginfo>& mails)
 {
     std::map<std::string, const MailLoginfo*> byId;
     for (const MailLoginfo& m : mails)
-        byId[m.MessageId] = &m;
+        byId[std::string(m.MessageId)] = &m;
     int deepest = 0;
     for (const MailLoginfo& m : mails) {
         int depth = 0;
         const MailLoginfo* cur = &m;
         for (;;) {
-            const std::string& parent = cur->InReplyTo.empty() ? cur->References : cur->InReplyTo;
+            const std::string parent(cur->InReplyTo.empty() ? cur->References : cur->InReplyTo);
             const auto it = byId.find(parent);
             if (parent.empty() || it == byId.end() || depth > 100)
                 break;

@@ -51,7 +51,7 @@ TEST(NotesSample, IsRecognisedAndRead)
 
     std::vector<std::string> dates;
     for (const MailLoginfo& m : log.Mails)
-        dates.push_back(m.Date);
+        dates.emplace_back(m.Date);
     EXPECT_EQ(dates, (std::vector<std::string>{"1998/09/08 10:15:00", "1998/09/08 11:02:13", "1998/09/09 09:30:44",
                                                "1998/09/08 15:30:00", "2003/01/10 14:00:00", "2003/01/11 09:05:12",
                                                "1999/12/31 23:59:59"}));
@@ -65,7 +65,7 @@ TEST(NotesSample, ThreadsAndSearch)
     std::vector<std::string> order;
     std::vector<int> depth, thread;
     for (const MailLoginfo& m : log.Mails) {
-        order.push_back(m.MessageId.substr(15, 4));
+        order.emplace_back(m.MessageId.substr(15, 4));
         depth.push_back(m.Depth);
         thread.push_back(m.ThreadNo);
     }

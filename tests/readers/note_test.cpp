@@ -44,7 +44,8 @@ std::vector<Doc> Docs(const note& n)
         EXPECT_EQ(m.References, "");
         EXPECT_EQ(m.Depth, 0);
         EXPECT_EQ(m.ThreadNo, 0);
-        out.push_back({m.Subject, m.Date, m.From, m.Body, m.MessageId, m.InReplyTo});
+        out.push_back({std::string(m.Subject), std::string(m.Date), std::string(m.From), std::string(m.Body),
+                       std::string(m.MessageId), std::string(m.InReplyTo)});
     }
     return out;
 }

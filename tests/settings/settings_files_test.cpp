@@ -51,11 +51,14 @@ TEST(SettingsFiles, RunningExecutableNamesItsOwnFolder)
     EXPECT_EQ(SettingsFileName(), SettingsFileName(exe));
     EXPECT_EQ(OpenFileListName(), dir + "Tavix.ini");  // the test binary is not called Tavix
 
+    // A folder that could be written (this one does not exist).
+    SetFolderWritableCheck([](const std::string&) { return true; });
     SetExecutablePath("/elsewhere/viewer");
     EXPECT_EQ(ExecutablePath(), "/elsewhere/viewer");
     EXPECT_EQ(SettingsFileName(), "/elsewhere/viewer.ini");
     EXPECT_EQ(OpenFileListName(), "/elsewhere/Tavix.ini");
     SetExecutablePath(std::nullopt);
+    SetFolderWritableCheck({});
     EXPECT_EQ(ExecutablePath(), exe);
 }
 

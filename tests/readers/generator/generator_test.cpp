@@ -71,7 +71,7 @@ TEST(Generator, BeckyLogReadsAsExactlyItsMails)
 
     std::map<std::string, const MailLoginfo*> byId;
     for (const MailLoginfo& m : reader.Mails)
-        byId[m.MessageId] = &m;
+        byId[std::string(m.MessageId)] = &m;
     EXPECT_EQ(byId.size(), 3000u);  // ids are unique
 
     std::size_t replies = 0, absentParents = 0, earlierThanParent = 0, noSubject = 0, huge = 0, sjis = 0;
@@ -87,7 +87,7 @@ TEST(Generator, BeckyLogReadsAsExactlyItsMails)
         if (m.Subject.find('\x82') != std::string::npos || m.Subject.find('\x8e') != std::string::npos ||
             m.Body.find("\x81\x42") != std::string::npos)
             ++sjis;
-        const std::string& parent = m.InReplyTo.empty() ? m.References : m.InReplyTo;
+        const std::string parent(m.InReplyTo.empty() ? m.References : m.InReplyTo);
         if (parent.empty())
             continue;
         ++replies;
@@ -101,7 +101,7 @@ TEST(Generator, BeckyLogReadsAsExactlyItsMails)
             ++earlierThanParent;
         int depth = 1;
         for (const MailLoginfo* p = it->second; depth < 100;) {
-            const std::string& up = p->InReplyTo.empty() ? p->References : p->InReplyTo;
+            const std::string up(p->InReplyTo.empty() ? p->References : p->InReplyTo);
             const auto next = byId.find(up);
             if (up.empty() || next == byId.end())
                 break;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The speed and memory goals of tavix-cli on logs shaped like real mail,
+# each measured side by side with `wc -l` on the same file:
+#   - `tavix-cli tree` on a realistic log (200,000 mails of about 1.5 KB):
+#     at most 8 x `wc -l`;
+#   - `tavix-cli tree` on 1,000,000 short mails (about 500 bytes each): at
+#     most 25 x `wc -l`;
+#   - peak memory of `tavix-cli tree` (reading and threading): at most the
+#     file's size plus 150 bytes per mail.
+# Every figure is the best of RUNS runs (default 3) after one warm-up run
+# that also puts the file in the page cache; wall-clock and CPU time (user +
+# system; steadier on a busy machine) are both shown. The logs are made by
+# tavix-gen (kinds "real" and "short"), written to $TMPDIR (default /dev/shm
+# when it exists, else /tmp) and removed afterwards. Not run in CI.
+#
+#   bash bench/goals.sh BUILD_DIR [REAL_MAILS [SHORT_MAILS [RUNS]]]
+set -euo pipefail
+
+if [ $# -lt 1 ] || [ "$1" = "--help" ]; then
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  [ $# -ge 1 ] && exit 0 || exit 2
+fi
+build=$(cd "$1" && pwd)
+real_mails=${2:-200000}
+short_mails=${3:-1000000}
+runs=${4:-3}
+cli=$build/app/cli/tavix-cli
+gen=$build/bench/gen/tavix-gen
+for tool in "$cli" "$gen" /usr/bin/time; do
+  [ -x "$tool" ] || { echo "goals.sh: $tool is missing; build it first" >&2; exit 1; }
+done
+tmp=${TMPDIR:-}
+[ -n "$tmp" ] || { [ -d /dev/shm ] && tmp=/dev/shm || tmp=/tmp; }
+work=$(mktemp -d "$tmp/tavix-goals-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+wall=0 cpu=0 peak=0
+# measure CMD...: best wall, CPU (s) and peak resident memory (KB) of RUNS runs.
+measure() {
+  "$@" >"$work/out" 2>/dev/null
+  wall='' cpu='' peak=''
+  local i w u s m c
+  for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null
+    read -r w u s m <"$work/time"
+    c=$(awk -v u="$u" -v s="$s" 'BEGIN { printf "%.2f", u + s }')
+    if [ -z "$wall" ] || awk -v a="$w" -v b="$wall" 'BEGIN { exit !(a < b) }'; then wall=$w; fi
+    if [ -z "$cpu" ] || awk -v a="$c" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then cpu=$c; fi
+    if [ -z "$peak" ] || [ "$m" -lt "$peak" ]; then peak=$m; fi
+  done
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "n/a" }'; }
+
+# one KIND MAILS GOAL: a log, its measures and the verdicts.
+one() {
+  local kind=$1 mails=$2 goal=$3 log=$work/$1.log
+  "$gen" "$kind" "$mails" 1 "$log"
+  local bytes
+  bytes=$(stat -c %s "$log")
+  measure wc -l "$log"
+  local wc_wall=$wall wc_cpu=$cpu
+  measure "$cli" tree "$log"
+  local mem_goal=$(( bytes / 1024 + mails * 150 / 1024 ))
+  printf '\n%s log: %d mails, %.1f MB (%d bytes a mail)\n' "$kind" "$mails" \
+    "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" $(( bytes / mails ))
+  printf '  %-26s wall %6s s  cpu %6s s\n' "wc -l" "$wc_wall" "$wc_cpu"
+  printf '  %-26s wall %6s s  cpu %6s s  peak %d KB\n' "tavix-cli tree" "$wall" "$cpu" "$peak"
+  printf '  %-26s wall %6s    cpu %6s    goal <= %s\n' "tree / wc -l" "$(ratio "$wall" "$wc_wall")" \
+    "$(ratio "$cpu" "$wc_cpu")" "$goal"
+  printf '  %-26s %+d bytes a mail beyond the file   goal <= +150 (peak <= %d KB)\n' "peak memory" \
+    $(( (peak * 1024 - bytes) / mails )) "$mem_goal"
+  rm -f "$log"
+}
+
+one real "$real_mails" 8
+one short "$short_mails" 25

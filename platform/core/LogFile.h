@@ -1,0 +1,47 @@
+#pragma once
+// A log file opened for reading: the one way the readers and the format
+// detection reach a file's bytes. Only a regular file is opened, and opening
+// never waits (a FIFO or a device could block for ever or never end). A
+// failure keeps the system's own text for it, for messages.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class LogFile {
+public:
+    LogFile() = default;
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens the file at path (symbolic links followed) for reading from its
+    // start. False, with ErrorText set, when it cannot be opened or is not a
+    // regular file (a folder, a FIFO, a device, ...).
+    bool Open(const char* path);
+    void Close();
+    bool IsOpen() const { return handle_ != -1; }
+
+    // Reads up to size bytes at the current position into buf. Returns the
+    // number of bytes read, 0 at the end of the file, or -1 when the read
+    // failed (ErrorText set).
+    std::ptrdiff_t Read(char* buf, std::size_t size);
+
+    // The system's text for the last failure, such as "No such file or
+    // directory" or "Input/output error".
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    std::intptr_t handle_ = -1;  // the system's handle of the open file
+    std::uint64_t offset_ = 0;   // bytes read so far
+    std::uint64_t failAt_ = UINT64_MAX;  // see FailLogFileReads
+    std::string error_;
+};
+
+// Test hook: a file opened at exactly this path after the call reads
+// normally up to afterBytes bytes and then fails every read with the
+// system's input/output error, as on a broken disk. An empty path ends it.
+void FailLogFileReads(const std::string& path, std::uint64_t afterBytes);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/core/LogFileFaults.h"
+
+#include <mutex>
+#include <string>
+
+#include "platform/core/LogFile.h"
+
+namespace platform {
+namespace {
+std::mutex gMutex;
+std::string gPath;
+std::uint64_t gAfter = UINT64_MAX;
+}  // namespace
+
+void FailLogFileReads(const std::string& path, std::uint64_t afterBytes)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    gPath = path;
+    gAfter = path.empty() ? UINT64_MAX : afterBytes;
+}
+
+std::uint64_t InjectedReadFailure(const char* path)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return !gPath.empty() && path != nullptr && gPath == path ? gAfter : UINT64_MAX;
+}
+
+}  // namespace platform
