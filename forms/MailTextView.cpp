@@ -74,7 +74,15 @@ void MailTextView::IndexLines()
             platform::CharWalker walker(charset_);
             std::size_t pieceStart = 0;
             while (text.size() - pieceStart > kMaxLineBytes) {
-                const std::size_t cut = walker.Advance(text, pieceStart, kMaxLineBytes);
+                std::size_t cut = pieceStart + kMaxLineBytes;
+                if (charset_ == platform::TextCharset::Utf8) {
+                    // Well-formed UTF-8 (ClassifyText checked it): every byte
+                    // but a continuation byte starts a character.
+                    while (cut > pieceStart + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                        --cut;
+                } else {
+                    cut = walker.Advance(text, pieceStart, kMaxLineBytes);
+                }
                 starts_.push_back(start + cut);
                 if (jis)
                     shifts_.push_back(walker.Shift());

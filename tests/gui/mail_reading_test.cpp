@@ -152,18 +152,30 @@ private slots:
         QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n表示 cherry apple\n"));
     }
 
-    void longIso2022JpLineCutKeepsItsShift()
+    void longLinesAreCutBetweenCharacters_data()
     {
-        // 1500 kanji on one line: cut into pieces of at most 1024 bytes, each
-        // later piece starting inside the double-byte shift.
-        QString line;
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("ISO-2022-JP") << QStringLiteral("ISO-2022-JP");
+        QTest::newRow("UTF-8") << QStringLiteral("UTF-8");
+        QTest::newRow("code page 932") << QStringLiteral("Shift_JIS");
+    }
+    void longLinesAreCutBetweenCharacters()
+    {
+        // 1500 kanji after one ASCII letter on one line: cut into pieces of
+        // at most 1024 bytes, never inside a character; an ISO-2022-JP piece
+        // starts inside the double-byte shift of the line.
+        QFETCH(QString, encoding);
+        QString line = QStringLiteral("a");
         for (int i = 0; i < 1500; ++i)
             line += i % 2 ? QStringLiteral("漢") : QStringLiteral("字");
+        QStringEncoder encoder(encoding.toLatin1().constData());
+        const QByteArray bytes = encoder.encode(line + QStringLiteral("\nend\n"));
         MailTextView& text = *view_->RichEdit;
-        text.SetBytes(Jis(line + QStringLiteral("\nend\n")));
+        text.SetBytes(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         QVERIFY(text.LineCount() >= 4);
         QCOMPARE(text.Text(), line + QStringLiteral("\nend\n"));
-        QVERIFY(!text.LineText(1).contains(QChar(0xFFFD)));
+        for (int i = 0; i < text.LineCount(); ++i)
+            QVERIFY(!text.LineText(i).contains(QChar(0xFFFD)));
     }
 
     void keyboardMovesShowTheMail()
