@@ -20,7 +20,10 @@
 #include "app/ToolSeparator.h"
 #include "forms/CheckListBox.h"
 #include "forms/DesignFont.h"
+#include "forms/MailHeaderView.h"
+#include "forms/MailPane.h"
 #include "forms/MailTextView.h"
+#include "forms/MailTreeView.h"
 #include "forms/fSerch.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
@@ -37,6 +40,7 @@
 #include "readers/LogType.h"
 #include "settings/CWindowState.h"
 #include "settings/CloseSteps.h"
+#include "settings/ColumnWidths.h"
 #include "settings/FontDialog.h"
 #include "settings/FontSettings.h"
 #include "settings/OpenFileList.h"
@@ -197,6 +201,8 @@ bool TTavix::AddFileName(const std::string& fileName)
     view->show();
     frmFile->AddLine(platform::FileNameText(fileName));
     SetFonts();
+    FollowColumnDrags(view->Pane->TreeView);
+    SetColumnWidths();
     return true;
 }
 
@@ -251,7 +257,10 @@ void TTavix::ToolButtonSerchClick(QObject* Sender)
     // The word as code page 932 bytes; nullopt when it holds a character
     // that code page cannot hold, and then it occurs in no mail.
     const std::optional<std::string> word = platform::EncodeSearchWord(SerchEdit->text());
+    SerchWords.Add(mode, word);
     Logs.Search(word, mode);
+    for (TfrmView* view : Window)
+        view->ShowSearchWords();
     SerchEdit->clear();
     ShowSerchResult();
 }
@@ -263,6 +272,8 @@ void TTavix::ShowSerchResult()
         MdiArea->addSubWindow(SerchWindow);
         SerchWindow->show();
         SetFonts();
+        FollowColumnDrags(SerchWindow->Pane->TreeView);
+        SetColumnWidths();
     }
     SerchWindow->ClearMails();
     const session::HitList hits = Logs.Hits();
@@ -270,6 +281,7 @@ void TTavix::ShowSerchResult()
         SerchWindow->AddMail(mail);
     const long long threads = hits.Threads;
     Infomation->setText(QString::number(threads) + QStringLiteral(" Group HIT"));
+    SerchWindow->Pane->SetWords(SerchWords.Words());
     SerchWindow->MakeTree();
     SerchWindow->show();
     if (SerchWindow->isMinimized())
@@ -300,6 +312,7 @@ void TTavix::FormShow()
     // that is refused (gone, already open, no log) is skipped silently.
     IniFileName = settings::OpenFileListName();
     CWindowState(settings::SettingsFileName()).LoadForms(this, MdiArea);
+    ColumnWidths = settings::LoadColumnWidths(settings::SettingsFileName());
     for (const std::string& path : settings::ReadFileNames(IniFileName))
         AddFileName(path);
 }
@@ -338,6 +351,7 @@ void TTavix::FormClose()
         state.Clear();
         state.SaveForms(this, MdiArea);
     });
+    steps.Run([this] { settings::SaveColumnWidths(settings::SettingsFileName(), ColumnWidths); });
     steps.Run([this] {
         delete SerchWindow;
         SerchWindow = nullptr;
@@ -349,15 +363,33 @@ void TTavix::SetFonts()
     std::vector<settings::FontTarget> targets;
     if (SerchWindow) {
         targets.push_back({settings::FontKind::Text, SerchWindow->RichEdit});
+        targets.push_back({settings::FontKind::Text, SerchWindow->Pane->Header});
         targets.push_back({settings::FontKind::Tree, SerchWindow->TreeView});
     }
     if (frmFile)
         targets.push_back({settings::FontKind::FileList, frmFile->CheckList});
     for (TfrmView* view : Window) {
         targets.push_back({settings::FontKind::Text, view->RichEdit});
+        targets.push_back({settings::FontKind::Text, view->Pane->Header});
         targets.push_back({settings::FontKind::Tree, view->TreeView});
     }
     settings::SetFonts(settings::SettingsFileName(), targets);
+}
+
+void TTavix::SetColumnWidths()
+{
+    if (SerchWindow)
+        SerchWindow->Pane->TreeView->SetColumnWidths(ColumnWidths);
+    for (TfrmView* view : Window)
+        view->Pane->TreeView->SetColumnWidths(ColumnWidths);
+}
+
+void TTavix::FollowColumnDrags(MailTreeView* tree)
+{
+    connect(tree, &MailTreeView::ColumnsDragged, this, [this, tree] {
+        ColumnWidths = tree->ColumnWidths();
+        SetColumnWidths();
+    });
 }
 
 void TTavix::menuFontClick(QObject* Sender)

@@ -19,6 +19,10 @@
 #include "forms/ViewerList.h"
 #include "session/OpenLogs.h"
 
+#include "model/SearchWords.h"
+#include "settings/ColumnWidths.h"
+
+class MailTreeView;
 class TfrmSerch;
 class TfrmView;
 
@@ -48,6 +52,9 @@ public:
     // Gives the file list, every viewer and the result window the three
     // stored fonts.
     void SetFonts();
+    // Gives every tree the column widths (read from the settings file at the
+    // first show, then the ones last dragged in any tree).
+    void SetColumnWidths();
 
     // Run once when the window is first shown, and when it is closed.
     void FormShow();
@@ -57,6 +64,8 @@ public:
     ViewerList Window{Logs};        // owned viewers: Window[i] shows Logs[i]
     std::string IniFileName;        // full path of "Tavix.ini" (bytes of the path)
     TfrmSerch* SerchWindow = nullptr;
+    settings::ColumnWidths ColumnWidths;  // one set for all trees
+    SearchWords SerchWords;               // what the result window marks
 
     QMdiArea* MdiArea;
     std::vector<QPixmap> ImageList;
@@ -94,6 +103,8 @@ private:
     void CreateMenus();
     QToolButton* AddToolButton(const char* name, int glyph, int tag, const QString& hint);
     QWidget* AddSeparator(const char* name, int width);
+    // A width dragged in the tree goes to every tree.
+    void FollowColumnDrags(MailTreeView* tree);
 
     bool shown_ = false;
 };

@@ -1,7 +1,8 @@
 // Time from the open command to a shown thread tree, on generated Becky logs
-// of 100k and 1M mails and on reply chains 10k, 100k and 1M deep, with the
-// share of the tree itself measured apart; and the time to show one large
-// mail body in the text pane.
+// of 100k and 1M mails (with the sender and date columns and, to compare,
+// with the subject column alone) and on reply chains 10k, 100k and 1M deep,
+// with the share of the tree itself measured apart; and the time to show one
+// large mail body in the text pane.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include "app/Forms.h"
@@ -60,6 +62,12 @@ void BM_OpenToShownTree(benchmark::State& state)
 
         Open(path);
         TfrmView* view = Tavix->Window.front();
+        if (state.range(1) == 0) {
+            // The tree as it was before the columns: subject alone, no header.
+            view->TreeView->setHeaderHidden(true);
+            view->TreeView->header()->hideSection(MailTreeModel::FromColumn);
+            view->TreeView->header()->hideSection(MailTreeModel::DateColumn);
+        }
         Show(view);
         benchmark::DoNotOptimize(view->Pane->Model->NodeCount());
 
@@ -70,8 +78,19 @@ void BM_OpenToShownTree(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["mails"] = static_cast<double>(state.range(0));
+    state.counters["columns"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_OpenToShownTree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Second argument: 1 with the sender and date columns, 0 without; the two
+// alternate so a loaded machine weighs on both alike.
+BENCHMARK(BM_OpenToShownTree)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // One reply chain 10k, 100k and 1M deep, from the open command to the
 // shown tree scrolled to its deepest mail.
@@ -177,7 +196,7 @@ void BM_ShowLargeBody(benchmark::State& state)
     pane.show();
     pane.LoadTree({&mails[0]});
     for (auto _ : state) {
-        pane.ShowBody(mails[0]);
+        pane.ShowMail(mails[0]);
         pane.RichEdit->viewport()->repaint();
         state.PauseTiming();
         pane.ClearText();

@@ -14,14 +14,13 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "platform/qt/Sjis.h"
+#include "platform/qt/MailTextDecoder.h"
 
 namespace {
 
 constexpr int kMargin = 3;
 constexpr int kTabColumns = 8;
-
-using platform::IsSjisLead;
+const QColor kMarkColor(255, 230, 0);  // the ground of a search word's characters
 
 }  // namespace
 
@@ -37,8 +36,10 @@ MailTextView::MailTextView(QWidget* parent) : QAbstractScrollArea(parent)
 void MailTextView::SetBytes(std::string bytes)
 {
     bytes_ = std::move(bytes);
+    charset_ = platform::ClassifyText(bytes_);
     IndexLines();
     anchor_ = cursor_ = Pos{};
+    found_.reset();
     widest_ = 0;
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -53,7 +54,12 @@ void MailTextView::Clear()
 
 void MailTextView::IndexLines()
 {
+    using Jis = platform::CharWalker::Jis;
     starts_.assign(1, 0);
+    shifts_.clear();
+    const bool jis = charset_ == platform::TextCharset::Iso2022Jp;
+    if (jis)
+        shifts_.push_back(Jis::Ascii);
     maxLineBytes_ = 0;
     if (bytes_.empty())
         return;  // no line at all
@@ -63,28 +69,44 @@ void MailTextView::IndexLines()
     while (start < n) {
         const void* lf = std::memchr(data + start, '\n', n - start);
         const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-        // Cut a long line between characters.
-        std::size_t pieceStart = start;
-        std::size_t i = start;
-        while (end - pieceStart > kMaxLineBytes) {
-            while (i < end) {
-                const std::size_t width =
-                    IsSjisLead(static_cast<unsigned char>(data[i])) && i + 1 < end ? 2 : 1;
-                if (i + width - pieceStart > kMaxLineBytes)
-                    break;
-                i += width;
+        // Cut a long line between characters; every line starts in ASCII.
+        if (end - start > kMaxLineBytes) {
+            const std::string_view text(data + start, end - start);
+            platform::CharWalker walker(charset_);
+            std::size_t pieceStart = 0;
+            while (text.size() - pieceStart > kMaxLineBytes) {
+                std::size_t cut = pieceStart + kMaxLineBytes;
+                if (charset_ == platform::TextCharset::Utf8) {
+                    // Well-formed UTF-8 (ClassifyText checked it): every byte
+                    // but a continuation byte starts a character.
+                    while (cut > pieceStart + 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                        --cut;
+                } else {
+                    cut = walker.Advance(text, pieceStart, kMaxLineBytes);
+                }
+                starts_.push_back(start + cut);
+                if (jis)
+                    shifts_.push_back(walker.Shift());
+                maxLineBytes_ = std::max(maxLineBytes_, cut - pieceStart);
+                pieceStart = cut;
             }
-            starts_.push_back(i);
-            maxLineBytes_ = std::max(maxLineBytes_, i - pieceStart);
-            pieceStart = i;
+            maxLineBytes_ = std::max(maxLineBytes_, text.size() - pieceStart);
+        } else {
+            maxLineBytes_ = std::max(maxLineBytes_, end - start);
         }
-        maxLineBytes_ = std::max(maxLineBytes_, end - pieceStart);
         if (!lf)
             break;
         start = end + 1;
         starts_.push_back(start);
+        if (jis)
+            shifts_.push_back(Jis::Ascii);
     }
     starts_.push_back(n);
+}
+
+platform::CharWalker::Jis MailTextView::LineShift(int line) const
+{
+    return shifts_.empty() ? platform::CharWalker::Jis::Ascii : shifts_[static_cast<std::size_t>(line)];
 }
 
 QString MailTextView::LineText(int line) const
@@ -95,7 +117,140 @@ QString MailTextView::LineText(int line) const
     std::size_t end = starts_[static_cast<std::size_t>(line) + 1];
     if (end > begin && bytes_[end - 1] == '\n')
         --end;
-    return platform::DecodeSjis(std::string_view(bytes_).substr(begin, end - begin));
+    return platform::DecodeText(std::string_view(bytes_).substr(begin, end - begin), charset_, LineShift(line));
+}
+
+QString MailTextView::MarkedLine(int line, std::vector<bool>& marked) const
+{
+    marked.clear();
+    const std::size_t begin = starts_[static_cast<std::size_t>(line)];
+    std::size_t end = starts_[static_cast<std::size_t>(line) + 1];
+    if (end > begin && bytes_[end - 1] == '\n')
+        --end;
+    const std::string_view piece = std::string_view(bytes_).substr(begin, end - begin);
+    const std::vector<WordMarks::Occurrence> found =
+        marks_.Empty() || piece.empty() ? std::vector<WordMarks::Occurrence>() : marks_.Occurrences(bytes_, begin, end);
+    if (found.empty())
+        return platform::DecodeText(piece, charset_, LineShift(line));
+    // Which bytes of the piece lie inside an occurrence.
+    std::vector<int> depth(piece.size() + 1, 0);
+    for (const WordMarks::Occurrence& o : found) {
+        const std::size_t a = std::max(o.start, begin) - begin;
+        const std::size_t b = std::min(o.end, end) - begin;
+        if (a < b) {
+            ++depth[a];
+            --depth[b];
+        }
+    }
+    std::vector<char> inside(piece.size());
+    int running = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        running += depth[i];
+        inside[i] = running > 0;
+    }
+    const platform::DecodedText decoded = platform::DecodeTextWithBytes(piece, charset_, LineShift(line));
+    marked.assign(static_cast<std::size_t>(decoded.text.size()), false);
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+        for (std::size_t b = decoded.byteBegin[k]; b < decoded.byteEnd[k] && b < inside.size(); ++b) {
+            if (inside[b]) {
+                marked[k] = true;
+                break;
+            }
+        }
+    }
+    return decoded.text;
+}
+
+std::vector<std::pair<int, int>> MailTextView::MarkedRuns(int line) const
+{
+    std::vector<std::pair<int, int>> runs;
+    if (line < 0 || line >= LineCount())
+        return runs;
+    std::vector<bool> marked;
+    MarkedLine(line, marked);
+    for (int k = 0; k < static_cast<int>(marked.size()); ++k) {
+        if (!marked[static_cast<std::size_t>(k)])
+            continue;
+        if (!runs.empty() && runs.back().second == k)
+            runs.back().second = k + 1;
+        else
+            runs.emplace_back(k, k + 1);
+    }
+    return runs;
+}
+
+void MailTextView::SetWords(const std::vector<std::string>& words)
+{
+    marks_.SetWords(words);
+    found_.reset();
+    viewport()->update();
+}
+
+bool MailTextView::FindNext()
+{
+    return Select(marks_.Next(bytes_, found_));
+}
+
+bool MailTextView::FindPrevious()
+{
+    return Select(marks_.Previous(bytes_, found_));
+}
+
+MailTextView::Pos MailTextView::PosOfByte(std::size_t byte, bool end) const
+{
+    // The line that holds the byte (for an end, the byte before it).
+    const std::size_t probe = end && byte > 0 ? byte - 1 : byte;
+    const auto first = starts_.begin();
+    const auto last = starts_.begin() + LineCount();
+    Pos pos;
+    pos.line = std::max(0, static_cast<int>(std::upper_bound(first, last, probe) - first) - 1);
+    const std::size_t begin = starts_[static_cast<std::size_t>(pos.line)];
+    std::size_t stop = starts_[static_cast<std::size_t>(pos.line) + 1];
+    if (stop > begin && bytes_[stop - 1] == '\n')
+        --stop;
+    const platform::DecodedText decoded = platform::DecodeTextWithBytes(
+        std::string_view(bytes_).substr(begin, stop - begin), charset_, LineShift(pos.line));
+    const std::size_t rel = byte - std::min(byte, begin);
+    const int units = static_cast<int>(decoded.text.size());
+    if (!end) {
+        pos.col = units;
+        for (int k = 0; k < units; ++k) {
+            if (decoded.byteEnd[static_cast<std::size_t>(k)] > rel) {
+                pos.col = k;
+                break;
+            }
+        }
+    } else {
+        pos.col = 0;
+        for (int k = units - 1; k >= 0; --k) {
+            if (decoded.byteBegin[static_cast<std::size_t>(k)] < rel) {
+                pos.col = k + 1;
+                break;
+            }
+        }
+    }
+    return pos;
+}
+
+bool MailTextView::Select(const std::optional<WordMarks::Occurrence>& occurrence)
+{
+    if (!occurrence)
+        return false;
+    found_ = occurrence;
+    anchor_ = PosOfByte(occurrence->start, false);
+    cursor_ = PosOfByte(occurrence->end, true);
+    // Scroll the occurrence into view, a third from the top, unless it is there.
+    const int visible = std::max(1, viewport()->height() / LineHeight());
+    const int top = FirstVisibleLine();
+    if (anchor_.line < top || cursor_.line >= top + visible)
+        verticalScrollBar()->setValue(anchor_.line - visible / 3);
+    const double x = ColumnX(LineText(anchor_.line), anchor_.col);
+    const int left = horizontalScrollBar()->value();
+    const int width = viewport()->width() - 2 * kMargin;
+    if (x < left || x > left + width)
+        horizontalScrollBar()->setValue(std::max(0, static_cast<int>(x) - width / 3));
+    viewport()->update();
+    return true;
 }
 
 QString MailTextView::Text() const
@@ -201,7 +356,8 @@ void MailTextView::paintEvent(QPaintEvent*)
     double widest = widest_;
     for (int r = 0; r < rows && first + r < LineCount(); ++r) {
         const int line = first + r;
-        const QString text = LineText(line);
+        std::vector<bool> marked;
+        const QString text = MarkedLine(line, marked);
         const double top = r * lh;
         const double baseline = top + fm.ascent();
         // The selected part of this line, if any.
@@ -210,6 +366,19 @@ void MailTextView::paintEvent(QPaintEvent*)
         if (!(selFrom == selTo) && line >= selFrom.line && line <= selTo.line) {
             selStart = line == selFrom.line ? selFrom.col : 0;
             selEnd = line == selTo.line ? selTo.col : static_cast<int>(text.size()) + 1;
+        }
+        // The characters of the search words' occurrences.
+        for (int k = 0; k < static_cast<int>(marked.size());) {
+            if (!marked[static_cast<std::size_t>(k)]) {
+                ++k;
+                continue;
+            }
+            int e = k;
+            while (e < static_cast<int>(marked.size()) && marked[static_cast<std::size_t>(e)])
+                ++e;
+            const double a = ColumnX(text, k);
+            p.fillRect(QRectF(x0 + a, top, ColumnX(text, e) - a, lh), kMarkColor);
+            k = e;
         }
         if (selStart >= 0) {
             const double a = ColumnX(text, selStart);

@@ -1,9 +1,10 @@
 #include "forms/MailTreeModel.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "model/TreeShape.h"
-#include "platform/qt/Sjis.h"
+#include "platform/qt/MailTextDecoder.h"
 
 MailTreeModel::MailTreeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -60,7 +61,22 @@ QString MailTreeModel::NodeText(int node) const
     const std::size_t end = text.find_first_of("\r\n");
     if (end != std::string_view::npos)
         text = text.substr(0, end);
-    return platform::DecodeSjis(text);
+    return platform::DecodeHeader(text);
+}
+
+QString MailTreeModel::CellText(int node, int column) const
+{
+    switch (column) {
+    case SubjectColumn: return NodeText(node);
+    case FromColumn: {
+        // One line, as the subject.
+        std::string_view from(Mail(node)->From);
+        from = from.substr(0, std::min(from.size(), from.find_first_of("\r\n")));
+        return platform::DecodeSender(from);
+    }
+    case DateColumn: return platform::DecodeText(Mail(node)->Date);
+    default: return QString();
+    }
 }
 
 void MailTreeModel::SetExpanded(int node, bool expanded)
@@ -97,7 +113,7 @@ int MailTreeModel::rowCount(const QModelIndex& parent) const
 
 int MailTreeModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 1;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QModelIndex MailTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -114,7 +130,7 @@ QVariant MailTreeModel::data(const QModelIndex& index, int role) const
     const int node = static_cast<int>(index.internalId());
     switch (role) {
     case Qt::DisplayRole:
-        return NodeText(node);
+        return CellText(node, index.column());
     case LevelRole:
         return rows_.Level(node);
     case HasChildrenRole:
@@ -123,6 +139,18 @@ QVariant MailTreeModel::data(const QModelIndex& index, int role) const
         return rows_.IsExpanded(node);
     default:
         return {};
+    }
+}
+
+QVariant MailTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case SubjectColumn: return QStringLiteral("件名");
+    case FromColumn: return QStringLiteral("差出人");
+    case DateColumn: return QStringLiteral("日付");
+    default: return {};
     }
 }
 

@@ -10,9 +10,11 @@
 // Depth; a mail more than one level deeper than the mail before it is taken
 // as one level deeper (the child of the mail before), so that every mail
 // still gets its own node in order. Collapsing a node hides its descendants'
-// rows. The node text is the Subject without the blanks and tabs at its
-// start, or "non-title" for an empty Subject, decoded from Shift-JIS only
-// when shown.
+// rows. Three columns, each decoded for display only when shown: the
+// subject (the node text: the Subject without the blanks and tabs at its
+// start, cut at a line break, encoded words decoded, or "non-title" for an
+// empty Subject), the sender (DecodeSender) and the date (the sortable date
+// key). The header names them "件名", "差出人", "日付".
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
         HasChildrenRole,               // bool
         ExpandedRole,                  // bool
     };
+
+    enum Column { SubjectColumn = 0, FromColumn = 1, DateColumn = 2, ColumnCount = 3 };
 
     explicit MailTreeModel(QObject* parent = nullptr);
 
@@ -47,6 +51,8 @@ public:
     const MailLoginfo* Mail(int node) const { return mails_[static_cast<std::size_t>(node)]; }
     // The text node i shows.
     QString NodeText(int node) const;
+    // The text of any column of node.
+    QString CellText(int node, int column) const;
     int NodeLevel(int node) const { return rows_.Level(node); }
     // The level of the deepest node (0 when there are none).
     int DeepestLevel() const { return rows_.DeepestLevel(); }
@@ -62,6 +68,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:

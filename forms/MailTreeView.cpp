@@ -17,11 +17,15 @@ MailTreeView::MailTreeView(int indent, QWidget* parent) : QTreeView(parent)
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setIndentation(indent);
-    setHeaderHidden(true);
+    setHeaderHidden(false);
+    setSortingEnabled(false);  // the order is the thread order
     setUniformRowHeights(true);  // lets the view skip measuring every row
     setAnimated(false);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    connect(header(), &QHeaderView::sectionResized, this, &MailTreeView::SectionResized);
 }
 
 void MailTreeView::setModel(QAbstractItemModel* model)
@@ -29,26 +33,44 @@ void MailTreeView::setModel(QAbstractItemModel* model)
     model_ = qobject_cast<MailTreeModel*>(model);
     QTreeView::setModel(model);
     if (model_)
-        connect(model_, &QAbstractItemModel::modelReset, this, &MailTreeView::FitFirstColumn);
-    FitFirstColumn();
+        connect(model_, &QAbstractItemModel::modelReset, this, &MailTreeView::ApplyColumnWidths);
+    ApplyColumnWidths();
 }
 
-void MailTreeView::FitFirstColumn()
+void MailTreeView::SetColumnWidths(const settings::ColumnWidths& widths)
 {
-    if (!model_ || model_->columnCount() == 0)
+    widths_ = widths;
+    ApplyColumnWidths();
+}
+
+void MailTreeView::ApplyColumnWidths()
+{
+    if (!model_ || model_->columnCount() < 3)
         return;
-    int width = viewport()->width();
-    if (model_->NodeCount() > 0) {
+    int subject = widths_.Subject;
+    if (model_->NodeCount() > 0 && model_->DeepestLevel() > 0) {
         const int deepest = std::min(model_->DeepestLevel(), MailTreeDelegate::kMaxIndentLevels);
-        width = std::max(width, (deepest + 1) * delegate_->Indent() + 40 * fontMetrics().averageCharWidth());
+        subject = std::max(subject, (deepest + 1) * delegate_->Indent() + 20 * fontMetrics().averageCharWidth());
     }
-    header()->resizeSection(0, width);
+    applying_ = true;
+    header()->resizeSection(MailTreeModel::SubjectColumn, subject);
+    header()->resizeSection(MailTreeModel::FromColumn, widths_.From);
+    header()->resizeSection(MailTreeModel::DateColumn, widths_.Date);
+    applying_ = false;
 }
 
-void MailTreeView::resizeEvent(QResizeEvent* event)
+void MailTreeView::SectionResized(int column, int /*oldSize*/, int newSize)
 {
-    QTreeView::resizeEvent(event);
-    FitFirstColumn();
+    if (applying_)
+        return;
+    const int width = std::clamp(newSize, settings::ColumnWidths::kMinWidth, settings::ColumnWidths::kMaxWidth);
+    switch (column) {
+    case MailTreeModel::SubjectColumn: widths_.Subject = width; break;
+    case MailTreeModel::FromColumn: widths_.From = width; break;
+    case MailTreeModel::DateColumn: widths_.Date = width; break;
+    default: return;
+    }
+    emit ColumnsDragged();
 }
 
 void MailTreeView::SetNodeExpanded(int node, bool expanded)
@@ -140,6 +162,15 @@ void MailTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 void MailTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const int before = CurrentNode();
+    HandleKey(event);
+    const int after = CurrentNode();
+    if (after >= 0 && after != before)
+        emit SelectionMovedByKey();
+}
+
+void MailTreeView::HandleKey(QKeyEvent* event)
 {
     const int node = CurrentNode();
     if (model_ && node >= 0) {

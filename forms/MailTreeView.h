@@ -4,8 +4,17 @@
 // the mark, a double-click on a node with children, and the keys Left,
 // Right, + and - collapse and expand; the view itself never nests rows, so
 // no layout runs once per tree level. It reports every click in it, on a
-// node or beside one (the selection is already updated when it reports).
+// node or beside one (the selection is already updated when it reports), and
+// every key that moves the selection to another node.
+//
+// Three columns under a header row: subject (the tree column), sender, date.
+// Their widths are one set for all trees (ColumnWidths): a width the user
+// drags is reported, and the program gives it to every tree. The subject
+// column is kept at least as wide as the deepest indentation needs, so that
+// every node's text can be scrolled to. Clicking the header sorts nothing.
 #include <QTreeView>
+
+#include "settings/ColumnWidths.h"
 
 class MailTreeDelegate;
 class MailTreeModel;
@@ -23,26 +32,38 @@ public:
     // The rectangle of node's mark in the viewport (empty when node is not shown).
     QRect MarkRect(int node) const;
 
+    // The widths the user set (or the program gave); the subject column may
+    // be shown wider for deep threads.
+    const settings::ColumnWidths& ColumnWidths() const { return widths_; }
+    void SetColumnWidths(const settings::ColumnWidths& widths);
+
 signals:
     void ClickedAnywhere();
+    // A key moved the selection to another node.
+    void SelectionMovedByKey();
+    // The user dragged a column's width.
+    void ColumnsDragged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The node whose mark is at pos, -1 when none.
     int NodeOfMarkAt(const QPoint& pos) const;
     int CurrentNode() const;
-    // The first column is as wide as the view, or wider where the deepest
-    // indentation needs it, so that every node's text can be scrolled to.
-    void FitFirstColumn();
+    // Gives the header the widths, the subject column at least as wide as
+    // the deepest indentation needs.
+    void ApplyColumnWidths();
+    void SectionResized(int column, int oldSize, int newSize);
+    void HandleKey(QKeyEvent* event);
     void SelectNode(int node);
 
     MailTreeModel* model_ = nullptr;
     MailTreeDelegate* delegate_;
     bool markPressed_ = false;
+    settings::ColumnWidths widths_;
+    bool applying_ = false;  // the program, not the user, resizes sections
 };

@@ -56,7 +56,7 @@ void TfrmSerch::TreeViewClick()
     const int node = Pane->SelectedNode();
     if (node < 0 || static_cast<std::size_t>(node) >= HitMails.size())
         return;
-    Pane->ShowBody(*HitMails[static_cast<std::size_t>(node)]);
+    Pane->ShowMail(*HitMails[static_cast<std::size_t>(node)]);
 }
 
 void TfrmSerch::closeEvent(QCloseEvent* event)

@@ -76,7 +76,15 @@ bool TfrmView::Serch(const std::optional<std::string>& word, int mode)
 {
     if (!LoadLog())
         return false;
-    return logs_.SearchLog(entry_, word, mode);
+    if (!logs_.SearchLog(entry_, word, mode))
+        return false;
+    ShowSearchWords();
+    return true;
+}
+
+void TfrmView::ShowSearchWords()
+{
+    Pane->SetWords(entry_.Words.Words());
 }
 
 void TfrmView::TreeViewClick()
@@ -84,7 +92,7 @@ void TfrmView::TreeViewClick()
     const int node = Pane->SelectedNode();
     if (node < 0)
         return;
-    Pane->ShowBody(*Pane->Model->Mail(node));
+    Pane->ShowMail(*Pane->Model->Mail(node));
 }
 
 void TfrmView::showEvent(QShowEvent* event)

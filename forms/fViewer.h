@@ -9,6 +9,7 @@
 
 #include <QMdiSubWindow>
 
+#include "model/SearchWords.h"
 #include "model/mailcut.h"
 #include "session/OpenLogs.h"
 
@@ -40,6 +41,9 @@ public:
     bool Serch(const std::optional<std::string>& word, int mode);
     // Shows the body of the selected node's mail.
     void TreeViewClick();
+    // The text marks the words of the searches that ran over this log since
+    // its last new search.
+    void ShowSearchWords();
 
     MailPane* Pane;
     QTreeView* TreeView;

@@ -105,6 +105,7 @@ bool OpenLogs::SearchLog(OpenLog& entry, const std::optional<std::string>& word,
     if (!Load(entry))
         return false;
     mailcut& log = *entry.Log;
+    entry.Words.Add(mode, word);
     if (!word) {
         // A word code page 932 cannot hold occurs in no mail.
         if (mode == SerchNew || mode == SerchAnd)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/SearchWords.h"
 #include "model/mailcut.h"
 
 namespace session {
@@ -29,6 +30,7 @@ struct OpenLog {
     bool Loaded = false;           // read (and threaded) successfully
     bool Ticked = false;           // takes part in searches and in the hit list
     std::string ReadError;         // the system's text of the last failed read
+    SearchWords Words;             // of the searches since the last new one
     LogView* View = nullptr;       // who shows it, if anyone
 };
 

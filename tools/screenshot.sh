@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Shows Tavix under a virtual X server (Xvfb) with an example log open and a
 # mail selected, and saves a PNG of the screen.
-#   tools/screenshot.sh [LOG] [PNG] [NODE]
-# LOG defaults to examples/becky-sample1.log, PNG to docs/screenshot.png,
-# NODE (the mail clicked, counted from 0 in tree order) to 1.
+#   tools/screenshot.sh [LOG] [PNG] [NODE] [WORD]
+# LOG defaults to examples/becky-encodings.log, PNG to docs/screenshot.png,
+# NODE (the mail clicked, counted from 0 in tree order) to 2, WORD (searched
+# first, so that it is marked in the text; "-" for none) to 確認.
 # Needs xvfb and a Japanese font (fonts-ipafont-gothic); tools/setup.sh
 # installs both.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-log=${1:-$top/examples/becky-sample1.log}
+log=${1:-$top/examples/becky-encodings.log}
 png=${2:-$top/docs/screenshot.png}
-node=${3:-1}
+node=${3:-2}
+word=${4:-確認}
+[ "$word" = - ] && word=
 build=${TAVIX_BUILD_DIR:-$top/build}
 
 if [ ! -x "$build/tests/gui/tavix-screenshot" ]; then
@@ -34,5 +37,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tests/gui/tavix-screenshot" "$log" "$png" "$node"
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/tests/gui/tavix-screenshot" "$log" "$png" "$node" ${word:+"$word"}
 echo "screenshot: $png"

@@ -1,7 +1,8 @@
 // Drives Tavix under a real X server for tools/screenshot.sh: opens the log
 // given as the first argument through the open command, brings its viewer
 // up, clicks a mail in its tree and saves a picture of the screen to the
-// second argument.
+// second argument. With a word as the fourth argument, a new search for it
+// runs over the log first, so the viewer marks it in the text.
 #include <cstdio>
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QTest>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -19,6 +22,7 @@
 #include "forms/CheckListBox.h"
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
+#include "forms/fSerch.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
 #include "platform/widgets/MessageBox.h"
@@ -28,12 +32,13 @@ int main(int argc, char** argv)
 {
     TavixApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s LOG PNG [NODE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LOG PNG [NODE [WORD]]\n", argv[0]);
         return 2;
     }
     const QString log = QFile::decodeName(argv[1]);
     const QString png = QFile::decodeName(argv[2]);
     const int node = argc > 3 ? QByteArray(argv[3]).toInt() : 1;
+    const QString word = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     platform::SetMessageBoxHook([](const QString& text) {
         std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
     });
@@ -44,6 +49,8 @@ int main(int argc, char** argv)
     Tavix->activateWindow();
     if (!QTest::qWaitForWindowExposed(Tavix))
         std::fprintf(stderr, "the main window was not exposed\n");
+    Tavix->setGeometry(0, 0, 1000, 700);  // over the placement the first show applied
+    QTest::qWait(100);
 
     platform::SetOpenDialogHook([log]() -> std::optional<QStringList> { return QStringList{log}; });
     Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
@@ -53,6 +60,13 @@ int main(int argc, char** argv)
     }
     frmFile->setGeometry(10, 10, 220, 150);
     frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
+    if (!word.isEmpty()) {
+        Tavix->SerchEdit->setText(word);
+        Tavix->ToolButtonSerchClick(Tavix->ToolButtonNew);
+        std::fprintf(stderr, "searched %s: %s\n", word.toUtf8().constData(),
+                     Tavix->Infomation->text().toUtf8().constData());
+        Tavix->SerchWindow->setGeometry(250, 330, 720, 300);
+    }
     frmFile->CheckList->setCurrentRow(0);
     frmFile->CheckListDblClick();
 

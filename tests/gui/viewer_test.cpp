@@ -149,10 +149,23 @@ private slots:
         ClickNode(view->TreeView, 4);
         QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n件名なし\n"));
 
-        // Moving the selection with the keyboard leaves the text.
+        // Moving the selection with the keyboard shows the mail too.
         QTest::keyClick(view->TreeView, Qt::Key_Down);
         QCOMPARE(view->Pane->SelectedNode(), 5);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n件名なし\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n表示ソフト\n"));
+        QTest::keyClick(view->TreeView, Qt::Key_Home);
+        QCOMPARE(view->Pane->SelectedNode(), 0);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n予定の本文\n二行目\n"));
+        // Left from a reply goes to its parent; collapsing moves nothing.
+        ClickNode(view->TreeView, 3);
+        QTest::keyClick(view->TreeView, Qt::Key_Left);
+        QCOMPARE(view->Pane->SelectedNode(), 2);
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事2\n"));
+        view->RichEdit->SelectAll();
+        QTest::keyClick(view->TreeView, Qt::Key_Left);  // collapses node 2
+        QVERIFY(!view->Pane->Model->IsExpanded(2));
+        QCOMPARE(view->Pane->SelectedNode(), 2);
+        QVERIFY(!view->RichEdit->SelectedText().isEmpty());  // the text was not shown again
     }
 
     void longBodyShowsFromItsFirstLine()
