@@ -16,6 +16,7 @@
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "settings/SettingsFiles.h"
+#include "tests/Utils/BeckyLogText.h"
 
 namespace guitest {
 
@@ -40,13 +41,9 @@ QString WriteBeckyLog(const QTemporaryDir& dir, const QString& name, const std::
 {
     std::string text;
     for (const TestMail& m : mails) {
-        text += "From: sender@example.jp\n";
-        text += "Subject:" + Sjis(m.subject) + "\n";
-        text += "Date:" + m.date + "\n";
-        text += "Message-Id: <" + m.id + ">\n";
-        if (!m.replyTo.empty())
-            text += "In-Reply-To: <" + m.replyTo + ">\n";
-        text += "\n" + Sjis(m.body) + ".\n";
+        const std::string headers =
+            "From: sender@example.jp\nSubject:" + Sjis(m.subject) + "\nDate:" + m.date + "\n";
+        text += testutils::BeckyMailText(headers, m.id, m.replyTo, Sjis(m.body));
     }
     return WriteFile(dir, name, text);
 }
