@@ -21,7 +21,8 @@ inline void PrefetchTexts(const MailLoginfo& m)
     __builtin_prefetch(m.Subject.data());
     __builtin_prefetch(m.From.data());
     __builtin_prefetch(m.Body.data());
-    __builtin_prefetch(m.Body.data() + 64);
+    if (m.Body.size() > 64)  // an empty text may have no bytes at all
+        __builtin_prefetch(m.Body.data() + 64);
 }
 
 // The record itself spans several cache lines (its strings, then ThreadNo).

@@ -168,7 +168,7 @@ DecodedText DecodeTextWithBytes(std::string_view bytes, TextCharset charset, Cha
             out.byteEnd.push_back(static_cast<std::uint32_t>(end));
         }
     };
-    const QString replacement(QChar(QChar::ReplacementCharacter));
+    const QString replacement{QChar(QChar::ReplacementCharacter)};
     CharWalker walker(charset, shift);
     for (std::size_t i = 0; i < bytes.size();) {
         const bool doubleByte =
