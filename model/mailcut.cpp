@@ -19,3 +19,16 @@ bool mailcut::FailRead(const ReadStart& start, const std::string& error)
     readError_ = error;
     return false;
 }
+
+void mailcut::AppendMail(std::string_view subject, std::string_view date, std::string_view from,
+                         std::string_view messageId, std::string_view inReplyTo, std::string_view references)
+{
+    MailLoginfo& m = Mails.emplace_back();
+    m.Body = Texts.Close();
+    m.Subject = Texts.Keep(subject);
+    m.Date = Texts.Keep(date);
+    m.From = Texts.Keep(from);
+    m.MessageId = Texts.Keep(messageId);
+    m.InReplyTo = Texts.Keep(inReplyTo);
+    m.References = Texts.Keep(references);
+}

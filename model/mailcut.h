@@ -58,6 +58,10 @@ protected:
         TextArena::Mark texts;
     };
     ReadStart BeginRead();
+    // Appends a finished mail: the body built at the arena's tip, copies of
+    // the other texts in the arena, Depth and ThreadNo 0.
+    void AppendMail(std::string_view subject, std::string_view date, std::string_view from,
+                    std::string_view messageId, std::string_view inReplyTo, std::string_view references);
     bool FailRead(const ReadStart& start, const std::string& error);
 
 private:

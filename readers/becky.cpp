@@ -307,14 +307,7 @@ void becky::EndOfMail()
     // one gets its body (built in the arena line by line) and copies of the
     // other six texts, all kept in the log's arena.
     if (takenMessageId_ && takenDate_) {
-        MailLoginfo& m = Mails.emplace_back();
-        m.Body = Texts.Close();
-        m.Subject = Texts.Keep(subject_);
-        m.Date = Texts.Keep(date_);
-        m.From = Texts.Keep(from_);
-        m.MessageId = Texts.Keep(messageId_);
-        m.InReplyTo = Texts.Keep(inReplyTo_);
-        m.References = Texts.Keep(references_);
+        AppendMail(subject_, date_, from_, messageId_, inReplyTo_, references_);
     }
     ClearMail();
 }

@@ -71,13 +71,7 @@ void note::ClearDocument()
 
 void note::StoreDocument()
 {
-    MailLoginfo& m = Mails.emplace_back();
-    m.Body = Texts.Close();
-    m.Subject = Texts.Keep(subject_);
-    m.Date = Texts.Keep(date_);
-    m.From = Texts.Keep(from_);
-    m.MessageId = Texts.Keep(messageId_);
-    m.InReplyTo = Texts.Keep(inReplyTo_);
+    AppendMail(subject_, date_, from_, messageId_, inReplyTo_, {});
     ClearDocument();
 }
 
