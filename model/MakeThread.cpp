@@ -140,8 +140,11 @@ bool mailcut::MakeThread()
     }
 
     std::vector<std::int32_t> depth(static_cast<std::size_t>(n), 0);
-    for (std::int32_t x = 0; x < n; ++x)
+    for (std::int32_t x = 0; x < n; ++x) {
+        if ((x & kRoundsMask) == 0)
+            progress.Check();
         depth[x] = mail[x]->Depth;
+    }
     // The links of the mails that may lie on a cycle; a chain of links that
     // leads back to the current mail runs through such mails only. Without
     // such mails (the usual log) it is never asked and takes no room.
@@ -304,8 +307,12 @@ bool mailcut::MakeThread()
 
 bool mailcut::NumberThreads()
 {
+    const WorkProgress& progress = Progress();
     int counter = 0;
+    std::int32_t numbered = 0;
     for (MailLoginfo& m : Mails) {
+        if ((numbered++ & kRoundsMask) == 0)
+            progress.Check();
         if (m.Depth == 0)
             ++counter;
         m.ThreadNo = counter;

@@ -102,7 +102,8 @@ TEST(ProgressAndCancel, ACancelledLoadLeavesTheLogUnreadAndTheNextLoadReadsIt)
 TEST(ProgressAndCancel, ACancelledSearchKeepsHitsAndWordsButNotTheFinishedLoads)
 {
     Logs f;
-    const std::string c = f.folder.Put("c.log", BeckyMail(1, "c1", "", "epsilon", "banana\n"));
+    const std::string c =
+        f.folder.Put("c.log", BeckyMail(1, "c1", "", "epsilon", "banana\n") + BeckyMail(2, "c2", "", "zeta"));
     OpenLogs logs;
     for (const std::string& path : {f.a, f.b, c})
         ASSERT_EQ(logs.Open(path), OpenResult::Opened);
@@ -149,7 +150,7 @@ TEST(ProgressAndCancel, ACancelledSearchKeepsHitsAndWordsButNotTheFinishedLoads)
 }
 
 namespace {
-// What a window sees of an entry.
+// What a window sees of an entry (not the mails of a log still loading).
 struct Seen {
     bool loaded;
     std::size_t mails;
@@ -159,7 +160,7 @@ struct Seen {
 };
 Seen SeenOf(const session::OpenLog& entry)
 {
-    return {entry.Loaded, entry.Log->Mails.size(), entry.Log->Hits, entry.Words.Words()};
+    return {entry.Loaded, entry.Loaded ? entry.Log->Mails.size() : 0, entry.Log->Hits, entry.Words.Words()};
 }
 
 struct FlagView : session::LogView {
