@@ -10,6 +10,7 @@
 #include "model/ThreadIdIndex.h"
 #include "model/ThreadLinkForest.h"
 #include "model/ThreadOrder.h"
+#include "model/WorkBlocks.h"
 #include "model/mailcut.h"
 
 namespace {
@@ -17,11 +18,12 @@ using MailIt = MailList::iterator;
 
 // The progress of MakeThread for n mails counts 4n units: n for the sort,
 // n for indexing the ids, n for the walk and n for relinking the list.
-// Loops report every 16384 rounds, the sort every 65536 comparisons: a
-// report costs two atomic stores and a load, and even a slow machine passes
-// that many rounds in a few milliseconds.
-constexpr std::int32_t kRoundsMask = (1 << 14) - 1;
-constexpr std::uint64_t kComparisonsMask = (1u << 16) - 1;
+// Loops report or check every kWorkBlock rounds: even a slow machine passes
+// that many in a few milliseconds.
+constexpr std::int32_t kRoundsMask = kWorkBlock - 1;
+// The sort sorts blocks of this many keys, then merges them pairwise; a
+// merge of two halves of a million keys takes some milliseconds.
+constexpr std::size_t kSortBlock = std::size_t(1) << 16;
 
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
@@ -35,33 +37,45 @@ std::vector<MailIt> sorted_by_date(MailList& mails, WorkProgress& progress)
     };
     std::vector<Key> keys;
     keys.reserve(mails.size());
-    std::int32_t keyed = 0;
-    for (auto it = mails.begin(); it != mails.end(); ++it) {
-        if ((keyed++ & kRoundsMask) == 0)
-            progress.Check();
-        Key key{{0, 0, 0}, it};
-        const std::string_view date(it->Date);
-        const std::size_t take = date.size() < 24 ? date.size() : 24;
-        for (std::size_t i = 0; i < take; ++i)
-            key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
-        keys.push_back(key);
+    for (auto it = mails.begin(); it != mails.end();) {
+        progress.Check();
+        for (std::int32_t k = 0; k < kWorkBlock && it != mails.end(); ++k, ++it) {
+            Key key{{0, 0, 0}, it};
+            const std::string_view date(it->Date);
+            const std::size_t take = date.size() < 24 ? date.size() : 24;
+            for (std::size_t i = 0; i < take; ++i)
+                key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
+            keys.push_back(key);
+        }
     }
-    // A stable sort of n keys takes about n log2 n comparisons: each log2 n
-    // of them count one unit.
-    const std::uint64_t n = keys.size();
-    std::uint64_t perUnit = 1;
-    while ((std::uint64_t{1} << perUnit) < n)
-        ++perUnit;
-    std::uint64_t comparisons = 0;
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if ((++comparisons & kComparisonsMask) == 0)
-            progress.Advance(std::min(comparisons / perUnit, n));
+    auto less = [](const Key& a, const Key& b) {
         for (int i = 0; i < 3; ++i) {
             if (a.bytes[i] != b.bytes[i])
                 return a.bytes[i] < b.bytes[i];
         }
         return *a.mail < *b.mail;  // same first 24 bytes (or padding): ask the records
-    });
+    };
+    // A stable sort in steps that can stop: each block sorted stably, then
+    // neighbouring runs merged (a merge keeps the first run's key of two
+    // equal ones first), doubling the run length each pass. Every pass over the
+    // keys counts the same share of the sort's n units.
+    const std::size_t n = keys.size();
+    std::size_t passes = 1;
+    for (std::size_t run = kSortBlock; run < n; run *= 2)
+        ++passes;
+    auto report = [&](std::size_t pass, std::size_t at) { progress.Advance((pass * n + at) / passes); };
+    for (std::size_t first = 0; first < n; first += kSortBlock) {
+        report(0, first);
+        std::stable_sort(keys.begin() + first, keys.begin() + std::min(n, first + kSortBlock), less);
+    }
+    std::size_t pass = 1;
+    for (std::size_t run = kSortBlock; run < n; run *= 2, ++pass) {
+        for (std::size_t first = 0; first + run < n; first += 2 * run) {
+            report(pass, first);
+            std::inplace_merge(keys.begin() + first, keys.begin() + first + run,
+                               keys.begin() + std::min(n, first + 2 * run), less);
+        }
+    }
     progress.Advance(n);
     std::vector<MailIt> sorted;
     sorted.reserve(keys.size());
@@ -112,12 +126,11 @@ bool mailcut::MakeThread()
     ids = {};
     std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
                                           std::vector<std::int32_t>(static_cast<std::size_t>(n))};
-    for (std::int32_t x = 0; x < n; ++x) {
-        if ((x & kRoundsMask) == 0)
-            progress.Check();
+    auto check = [&progress](std::int32_t) { progress.Check(); };
+    ForEachInBlocks(n, check, [&](std::int32_t x) {
         named[0][x] = index.find(std::string_view(mail[x]->InReplyTo));
         named[1][x] = index.find(std::string_view(mail[x]->References));
-    }
+    });
     const std::vector<char> mayCycle = mails_near_id_cycles(index, named, progress);
 
     // Per id: how many mails hold it (and the last of them), how many name it.
@@ -125,9 +138,7 @@ bool mailcut::MakeThread()
     std::vector<std::int32_t> holders(static_cast<std::size_t>(groups), 0);
     std::vector<std::int32_t> holder(static_cast<std::size_t>(groups), -1);
     std::vector<std::int32_t> namers(static_cast<std::size_t>(groups), 0);
-    for (std::int32_t x = 0; x < n; ++x) {
-        if ((x & kRoundsMask) == 0)
-            progress.Check();
+    ForEachInBlocks(n, check, [&](std::int32_t x) {
         const std::int32_t g = index.groupOf(x);
         if (g >= 0) {
             ++holders[g];
@@ -137,14 +148,10 @@ bool mailcut::MakeThread()
             ++namers[named[0][x]];
         if (named[1][x] >= 0 && named[1][x] != named[0][x])
             ++namers[named[1][x]];
-    }
+    });
 
     std::vector<std::int32_t> depth(static_cast<std::size_t>(n), 0);
-    for (std::int32_t x = 0; x < n; ++x) {
-        if ((x & kRoundsMask) == 0)
-            progress.Check();
-        depth[x] = mail[x]->Depth;
-    }
+    ForEachInBlocks(n, check, [&](std::int32_t x) { depth[x] = mail[x]->Depth; });
     // The links of the mails that may lie on a cycle; a chain of links that
     // leads back to the current mail runs through such mails only. Without
     // such mails (the usual log) it is never asked and takes no room.

@@ -1,9 +1,13 @@
 // Larger shapes that stress the id index and the order labels: many replies
-// inserted at one place, a long chain, many mails naming one absent id.
+// inserted at one place, a long chain, many mails naming one absent id; and
+// the date sort over more mails than one of its blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ThreadOracle.h"
 #include "thread_test_log.h"
@@ -93,4 +97,30 @@ TEST(ThreadLarge, ManyMailsNamingOneAbsentIdStayRootsInDateOrder)
         ASSERT_EQ(m.ThreadNo, i + 1);
         ++i;
     }
+}
+
+TEST(ThreadLarge, SortByDateIsStableAcrossTheSortsBlocks)
+{
+    // More mails than three blocks of the sort, with few distinct dates
+    // (some alike in their first 24 bytes): equal dates keep file order, as
+    // one stable sort of the whole list would.
+    thread_test::Log log;
+    const int n = 200003;
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < n; ++i) {
+        const std::string date = i % 3 == 0 ? "2003/05/17 00:00:00 +0900 " + std::to_string((i * 31) % 50)
+                                            : date_of((i * 7919) % 97);
+        log.Mails.push_back(mail("m" + std::to_string(i), date, ""));
+        expected.emplace_back(date, i);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    log.MakeThread();
+    int k = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        ASSERT_EQ(m.Subject, "m" + std::to_string(expected[k].second)) << k;
+        ASSERT_EQ(m.ThreadNo, k + 1);
+        ++k;
+    }
+    EXPECT_EQ(k, n);
 }
