@@ -1,7 +1,10 @@
 // Tavix: a viewer for mail log files.
+#include <QDir>
+
 #include "app/Forms.h"
+#include "app/StartArguments.h"
+#include "app/StartTavix.h"
 #include "app/TavixApplication.h"
-#include "app/fmain.h"
 #include "platform/widgets/MessageBox.h"
 
 int main(int argc, char** argv)
@@ -9,8 +12,11 @@ int main(int argc, char** argv)
     TavixApplication app(argc, argv);
     platform::RouteModelMessagesToMessageBox();
     try {
-        CreateForms();
-        Tavix->show();
+        // The arguments without Qt's own options; on Windows from the wide
+        // command line, so any file name survives.
+        const StartArguments start = ParseStartArguments(QCoreApplication::arguments(), QDir::currentPath());
+        if (const std::optional<int> exitCode = StartTavix(start, stdout, stderr))
+            return *exitCode;
         app.exec();
     } catch (...) {
         TavixApplication::ShowException();
