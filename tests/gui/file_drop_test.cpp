@@ -65,10 +65,16 @@ bool Drag(QWidget* target, QMimeData* data, Qt::DropActions offered = Qt::CopyAc
     return drop.isAccepted();
 }
 
+// What a file manager offers: the URLs, and the same as plain text (which
+// the search box would take as a word).
 QMimeData* Urls(const QList<QUrl>& urls)
 {
     auto* data = new QMimeData;
     data->setUrls(urls);
+    QStringList lines;
+    for (const QUrl& url : urls)
+        lines.append(url.toString());
+    data->setText(lines.join(QLatin1Char('\n')));
     return data;
 }
 
