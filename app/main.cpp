@@ -9,6 +9,14 @@
 
 int main(int argc, char** argv)
 {
+    // The usage is printed before the application object exists, which
+    // would need a display.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw.append(QString::fromLocal8Bit(argv[i]));
+    if (const StartArguments early = ParseStartArguments(raw, QString()); early.Help && early.BadOption.isEmpty())
+        return StartTavix(early, stdout, stderr).value_or(0);
+
     TavixApplication app(argc, argv);
     platform::RouteModelMessagesToMessageBox();
     try {
