@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/widgets/LongWork.h"
+
 QStringList DroppedFiles(const QMimeData* data)
 {
     QStringList paths;
@@ -66,6 +68,16 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event)
         return true;  // refused for the whole window, not opened as text by a child
     }
     if (type == QEvent::Drop)
-        QTimer::singleShot(0, this, [this, paths] { open_(paths); });
+        QTimer::singleShot(0, this, [this, paths] { OpenWhenIdle(paths); });
     return true;
+}
+
+void FileDropFilter::OpenWhenIdle(const QStringList& paths)
+{
+    // Work that started after the drop (a click that came with it) ends
+    // first: the files open after it, one piece of work at a time.
+    if (platform::LongWorkRunning())
+        platform::AfterLongWork(this, [this, paths] { OpenWhenIdle(paths); });
+    else
+        open_(paths);
 }

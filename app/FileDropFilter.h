@@ -35,6 +35,7 @@ private:
     // Accepts a file drag as a copy (or a link); false when the window may
     // not take it now, or the drag offers neither.
     static bool Accept(QDropEvent* event);
+    void OpenWhenIdle(const QStringList& paths);
 
     QWidget* window_;
     OpenFunction open_;

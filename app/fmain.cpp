@@ -31,6 +31,7 @@
 #include "platform/widgets/ExecutableDir.h"
 #include "platform/widgets/FileNameText.h"
 #include "platform/widgets/HelpFile.h"
+#include "platform/widgets/LongWork.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "platform/widgets/ShellOpen.h"
@@ -81,6 +82,10 @@ TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreateMenus();
     new FileDropFilter(this, [this](const QStringList& paths) { OpenFiles(paths); });
+
+    // Loads and searches run on a worker thread; what they change in the
+    // open logs is done here, on this thread, while the worker waits.
+    Logs.SetPublisher([](const std::function<void()>& change) { platform::RunOnUiThread(change); });
 }
 
 TTavix::~TTavix()
@@ -251,8 +256,14 @@ void TTavix::ToolButtonSerchClick(QObject* Sender)
     // The word as code page 932 bytes; nullopt when it holds a character
     // that code page cannot hold, and then it occurs in no mail.
     const std::optional<std::string> word = platform::EncodeSearchWord(SerchEdit->text());
+    // A cancelled search leaves the hits, the result window and the word
+    // in the search box as they were.
+    const platform::WorkEnd end = platform::RunLongWork(
+        this, QStringLiteral("検索中: ") + SerchEdit->text(),
+        [this, &word, mode](WorkProgress& progress) { Logs.Search(word, mode, &progress); });
+    if (end == platform::WorkEnd::Cancelled)
+        return;
     SerchWords.Add(mode, word);
-    Logs.Search(word, mode);
     for (TfrmView* view : Window)
         view->ShowSearchWords();
     SerchEdit->clear();
@@ -313,6 +324,19 @@ void TTavix::FormShow()
 
 void TTavix::closeEvent(QCloseEvent* event)
 {
+    if (platform::LongWorkRunning()) {
+        // The work stops first; the program closes once it has.
+        event->ignore();
+        platform::CancelLongWork();
+        if (!closeAfterWork_) {
+            closeAfterWork_ = true;
+            platform::AfterLongWork(this, [this] {
+                closeAfterWork_ = false;
+                close();
+            });
+        }
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -116,6 +116,7 @@ private:
     void FollowColumnDrags(MailTreeView* tree);
 
     bool shown_ = false;
+    bool closeAfterWork_ = false;  // closing waits for the running work to stop
 };
 
 // The one main window.

@@ -10,6 +10,7 @@
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
 #include "platform/widgets/FileNameText.h"
+#include "platform/widgets/LongWork.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/NormalBounds.h"
 #include "platform/widgets/WaitCursor.h"
@@ -49,7 +50,12 @@ bool TfrmView::LoadLog()
     // A load that fails leaves a fresh, empty log behind: nothing shown may
     // point into the one that went.
     Pane->Model->Clear();
-    return logs_.Load(entry_);
+    // A cancelled load leaves the log as it was: named, not loaded.
+    bool loaded = false;
+    const platform::WorkEnd end =
+        platform::RunLongWork(this, platform::FileNameText(entry_.Path) + QStringLiteral("を読み込み中"),
+                              [this, &loaded](WorkProgress& progress) { loaded = logs_.Load(entry_, &progress); });
+    return end == platform::WorkEnd::Done && loaded;
 }
 
 void TfrmView::LogLoaded()

@@ -15,11 +15,19 @@
 namespace {
 using MailIt = MailList::iterator;
 
+// The progress of MakeThread for n mails counts 4n units: n for the sort,
+// n for indexing the ids, n for the walk and n for relinking the list.
+// Loops report every 16384 rounds, the sort every 65536 comparisons: a
+// report costs two atomic stores and a load, and even a slow machine passes
+// that many rounds in a few milliseconds.
+constexpr std::int32_t kRoundsMask = (1 << 14) - 1;
+constexpr std::uint64_t kComparisonsMask = (1u << 16) - 1;
+
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
 // of every Date are packed into integers that compare like the bytes, so
 // most comparisons touch no record.
-std::vector<MailIt> sorted_by_date(MailList& mails)
+std::vector<MailIt> sorted_by_date(MailList& mails, WorkProgress& progress)
 {
     struct Key {
         std::uint64_t bytes[3];
@@ -27,7 +35,10 @@ std::vector<MailIt> sorted_by_date(MailList& mails)
     };
     std::vector<Key> keys;
     keys.reserve(mails.size());
+    std::int32_t keyed = 0;
     for (auto it = mails.begin(); it != mails.end(); ++it) {
+        if ((keyed++ & kRoundsMask) == 0)
+            progress.Check();
         Key key{{0, 0, 0}, it};
         const std::string_view date(it->Date);
         const std::size_t take = date.size() < 24 ? date.size() : 24;
@@ -35,13 +46,23 @@ std::vector<MailIt> sorted_by_date(MailList& mails)
             key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
         keys.push_back(key);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    // A stable sort of n keys takes about n log2 n comparisons: each log2 n
+    // of them count one unit.
+    const std::uint64_t n = keys.size();
+    std::uint64_t perUnit = 1;
+    while ((std::uint64_t{1} << perUnit) < n)
+        ++perUnit;
+    std::uint64_t comparisons = 0;
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if ((++comparisons & kComparisonsMask) == 0)
+            progress.Advance(std::min(comparisons / perUnit, n));
         for (int i = 0; i < 3; ++i) {
             if (a.bytes[i] != b.bytes[i])
                 return a.bytes[i] < b.bytes[i];
         }
         return *a.mail < *b.mail;  // same first 24 bytes (or padding): ask the records
     });
+    progress.Advance(n);
     std::vector<MailIt> sorted;
     sorted.reserve(keys.size());
     for (const Key& key : keys)
@@ -77,22 +98,27 @@ std::vector<MailIt> sorted_by_date(MailList& mails)
 bool mailcut::MakeThread()
 {
     const std::int32_t n = static_cast<std::int32_t>(Mails.size());
-    std::vector<MailIt> mail = sorted_by_date(Mails);
+    WorkProgress& progress = Progress();
+    const std::uint64_t units = static_cast<std::uint64_t>(n);
+    progress.StepTotal(4 * units);
+    std::vector<MailIt> mail = sorted_by_date(Mails, progress);
     std::vector<const std::string_view*> ids;
     ids.reserve(static_cast<std::size_t>(n));
     for (const MailIt& it : mail)
         ids.push_back(&static_cast<const std::string_view&>(it->MessageId));
 
     ThreadOrder order(n);
-    ThreadIdIndex index(ids, order);
+    ThreadIdIndex index(ids, order, progress, units);
     ids = {};
     std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
                                           std::vector<std::int32_t>(static_cast<std::size_t>(n))};
     for (std::int32_t x = 0; x < n; ++x) {
+        if ((x & kRoundsMask) == 0)
+            progress.Check();
         named[0][x] = index.find(std::string_view(mail[x]->InReplyTo));
         named[1][x] = index.find(std::string_view(mail[x]->References));
     }
-    const std::vector<char> mayCycle = mails_near_id_cycles(index, named);
+    const std::vector<char> mayCycle = mails_near_id_cycles(index, named, progress);
 
     // Per id: how many mails hold it (and the last of them), how many name it.
     const std::int32_t groups = index.groupCount();
@@ -100,6 +126,8 @@ bool mailcut::MakeThread()
     std::vector<std::int32_t> holder(static_cast<std::size_t>(groups), -1);
     std::vector<std::int32_t> namers(static_cast<std::size_t>(groups), 0);
     for (std::int32_t x = 0; x < n; ++x) {
+        if ((x & kRoundsMask) == 0)
+            progress.Check();
         const std::int32_t g = index.groupOf(x);
         if (g >= 0) {
             ++holders[g];
@@ -204,7 +232,13 @@ bool mailcut::MakeThread()
     };
     std::vector<std::pair<std::int32_t, std::int32_t>> members;
 
+    progress.Advance(2 * units);
+    // A mail may be handled more than once (moved forwards, or taken out of
+    // a block again): the rounds count up to n.
+    std::uint64_t rounds = 0;
     for (std::int32_t c = order.first(); c >= 0;) {
+        if ((++rounds & kRoundsMask) == 0)
+            progress.Advance(2 * units + std::min(rounds, units));
         std::int32_t next = order.next(c);
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
@@ -253,13 +287,19 @@ bool mailcut::MakeThread()
         c = next;
     }
 
+    progress.Advance(3 * units);
+    std::uint64_t relinked = 0;
     for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
         for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
+            if ((++relinked & kRoundsMask) == 0)
+                progress.Advance(3 * units + relinked);
             mail[x]->Depth = depth[t] + blocks.below(x);
             Mails.splice(Mails.end(), Mails, mail[x]);
         }
     }
-    return NumberThreads();
+    const bool numbered = NumberThreads();
+    progress.Advance(4 * units);
+    return numbered;
 }
 
 bool mailcut::NumberThreads()

@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <set>
+#include <string>
 
 #include "model/WordMatcher.h"
 #include "model/mailcut.h"
@@ -82,43 +84,78 @@ private:
     bool hit_ = false;
 };
 
+bool IsSerchMode(int mode) { return mode == SerchAnd || mode == SerchOr || mode == SerchNew; }
+
+// Mails looked at between two reports of the search's progress.
+constexpr std::uint64_t kMailsPerReport = 4096;
+
 }  // namespace
 
-int mailcut::Serch(char* word, int mode)
+void mailcut::SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits) const
 {
-    if (mode != SerchAnd && mode != SerchOr && mode != SerchNew)
-        return static_cast<int>(Hits.size());
-
     WordMatcher matcher;
     matcher.SetWord(word);
     auto matches = [&matcher](const MailLoginfo& m) { return matcher.Match(m.Body, m.Subject, m.From); };
+    WorkProgress& progress = Progress();
+    progress.StepTotal(Mails.size());
+    std::uint64_t seen = 0;
+    auto count = [&progress, &seen] {
+        if (++seen % kMailsPerReport == 0)
+            progress.Advance(seen);
+    };
 
     if (mode == SerchAnd) {
-        std::set<int> kept;
-        ThreadHitCache wasHit(Hits);
-        ThreadHitCache isKept(kept);
+        ThreadHitCache wasHit(before);
+        ThreadHitCache isKept(hits);
         ForEachMail(Mails, [&](const MailLoginfo& m) {
+            count();
             if (!wasHit.IsHit(m.ThreadNo) || isKept.IsHit(m.ThreadNo))
                 return;
             if (matches(m)) {
-                kept.insert(m.ThreadNo);
+                hits.insert(m.ThreadNo);
                 isKept.MarkHit();
             }
         });
-        Hits.swap(kept);
-        return static_cast<int>(Hits.size());
+    } else {
+        ThreadHitCache isHit(hits);
+        ForEachMail(Mails, [&](const MailLoginfo& m) {
+            count();
+            if (isHit.IsHit(m.ThreadNo))
+                return;  // inserting it again would change nothing
+            if (matches(m)) {
+                hits.insert(m.ThreadNo);
+                isHit.MarkHit();
+            }
+        });
     }
+    progress.Advance(seen);
+}
 
-    if (mode == SerchNew)
-        Hits.clear();
-    ThreadHitCache isHit(Hits);
-    ForEachMail(Mails, [&](const MailLoginfo& m) {
-        if (isHit.IsHit(m.ThreadNo))
-            return;  // inserting it again would change nothing
-        if (matches(m)) {
-            Hits.insert(m.ThreadNo);
-            isHit.MarkHit();
-        }
-    });
+std::set<int> mailcut::SerchHits(const std::string& word, int mode, const std::set<int>& before) const
+{
+    if (!IsSerchMode(mode))
+        return before;
+    std::set<int> hits;
+    if (mode == SerchOr)
+        hits = before;
+    std::string folded = word;
+    SerchInto(folded.data(), mode, before, hits);
+    return hits;
+}
+
+int mailcut::Serch(char* word, int mode)
+{
+    if (!IsSerchMode(mode))
+        return static_cast<int>(Hits.size());
+    if (mode == SerchAnd) {
+        std::set<int> kept;
+        SerchInto(word, mode, Hits, kept);
+        Hits.swap(kept);
+    } else {
+        // OR and NEW only add: straight into Hits, no copy.
+        if (mode == SerchNew)
+            Hits.clear();
+        SerchInto(word, mode, Hits, Hits);
+    }
     return static_cast<int>(Hits.size());
 }

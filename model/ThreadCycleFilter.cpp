@@ -1,7 +1,13 @@
 #include "model/ThreadCycleFilter.h"
 
+namespace {
+// Mails (or nodes) between two checks of the cancel wish, less one (a mask).
+constexpr std::int32_t kCheckMask = (1 << 14) - 1;
+}  // namespace
+
 std::vector<char> mails_near_id_cycles(const ThreadIdIndex& index,
-                                       const std::vector<std::int32_t> (&named)[2])
+                                       const std::vector<std::int32_t> (&named)[2],
+                                       const WorkProgress& progress)
 {
     const std::int32_t mails = static_cast<std::int32_t>(named[0].size());
     const std::int32_t groups = index.groupCount();
@@ -9,6 +15,8 @@ std::vector<char> mails_near_id_cycles(const ThreadIdIndex& index,
     // The holders of each group, in one array.
     std::vector<std::int32_t> start(static_cast<std::size_t>(groups) + 1, 0);
     for (std::int32_t x = 0; x < mails; ++x) {
+        if ((x & kCheckMask) == 0)
+            progress.Check();
         if (index.groupOf(x) >= 0)
             ++start[index.groupOf(x) + 1];
     }
@@ -27,6 +35,8 @@ std::vector<char> mails_near_id_cycles(const ThreadIdIndex& index,
     // names, group -> each holder. Count what points at every node.
     std::vector<std::int32_t> pointedAt(static_cast<std::size_t>(mails) + groups, 0);
     for (std::int32_t x = 0; x < mails; ++x) {
+        if ((x & kCheckMask) == 0)
+            progress.Check();
         if (index.groupOf(x) >= 0)
             pointedAt[x] = 1;
         const std::int32_t a = named[0][x];
@@ -43,7 +53,9 @@ std::vector<char> mails_near_id_cycles(const ThreadIdIndex& index,
             free.push_back(v);
     }
     std::vector<char> left(static_cast<std::size_t>(mails), 1);
-    while (!free.empty()) {
+    for (std::uint32_t peeled = 0; !free.empty(); ++peeled) {
+        if ((peeled & static_cast<std::uint32_t>(kCheckMask)) == 0)
+            progress.Check();
         const std::int32_t v = free.back();
         free.pop_back();
         if (v < mails) {

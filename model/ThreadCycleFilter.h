@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "model/ThreadIdIndex.h"
+#include "platform/core/WorkProgress.h"
 
 // named[0][x], named[1][x]: the groups that mail x names (-1 for none).
-// Result: 1 for every mail that the peeling leaves, else 0.
+// Result: 1 for every mail that the peeling leaves, else 0. Checks the
+// cancel wish of progress every so many mails (may throw WorkCancelled).
 std::vector<char> mails_near_id_cycles(const ThreadIdIndex& index,
-                                       const std::vector<std::int32_t> (&named)[2]);
+                                       const std::vector<std::int32_t> (&named)[2],
+                                       const WorkProgress& progress = NoProgress());

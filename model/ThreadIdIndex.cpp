@@ -3,6 +3,9 @@
 #include "model/ThreadIdHash.h"
 
 namespace {
+// Mails indexed between two reports of progress, less one (a mask).
+constexpr std::uint64_t kReportMask = (1u << 14) - 1;
+
 std::uint64_t hash_id(std::string_view id)
 {
     return thread_id_hash(id);
@@ -18,7 +21,8 @@ std::uint32_t priority(std::int32_t x)
 }
 }  // namespace
 
-ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order)
+ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order,
+                             WorkProgress& progress, std::uint64_t unitsBefore)
     : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1)
 {
     // At most two thirds of the slots are ever used (one per distinct id).
@@ -27,7 +31,10 @@ ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, co
         capacity *= 2;
     slots_.resize(capacity);
     const std::size_t mask = capacity - 1;
+    std::uint64_t indexed = 0;
     for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
+        if ((++indexed & kReportMask) == 0)
+            progress.Advance(unitsBefore + indexed);
         const std::string_view id = *ids[x];
         if (id.empty())
             continue;

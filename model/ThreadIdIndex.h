@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "model/ThreadOrder.h"
+#include "platform/core/WorkProgress.h"
 
 class ThreadIdIndex {
 public:
     // ids[i] points at the MessageId of mail i (a view into its record);
     // the records must outlive the index. The order must hold mails 0..n-1.
-    ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order);
+    // Every so many mails, progress advances to unitsBefore plus the mails
+    // indexed so far (and may throw WorkCancelled).
+    ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order,
+                  WorkProgress& progress = NoProgress(), std::uint64_t unitsBefore = 0);
 
     std::int32_t groupCount() const { return static_cast<std::int32_t>(roots_.size()); }
     // The group of an id, or -1 when no mail holds it (always for "").

@@ -8,6 +8,7 @@
 #include "model/MailLoginfo.h"
 #include "model/MailNodePool.h"
 #include "model/TextArena.h"
+#include "platform/core/WorkProgress.h"
 
 // Search modes of mailcut::Serch.
 constexpr int SerchAnd = 0;
@@ -40,6 +41,18 @@ public:
     // Word search over whole threads. The word is folded in place (A-Z to
     // a-z). Returns the size of Hits afterwards.
     int Serch(char* word, int mode);
+    // The hit set that a search for word in mode would leave when the hits
+    // so far were before; neither Hits nor word changes, so it may run
+    // while others read the log. Counts the mails looked at as the
+    // current step's units.
+    std::set<int> SerchHits(const std::string& word, int mode, const std::set<int>& before) const;
+
+    // Where Read, MakeThread and the search report how far they have come
+    // and learn the wish to stop (they then throw WorkCancelled, and what
+    // the log holds afterwards is of no use: throw the reader away).
+    // nullptr: nobody watches. The progress must outlive its use here.
+    void SetProgress(WorkProgress* progress) { progress_ = progress; }
+    WorkProgress& Progress() const { return progress_ ? *progress_ : NoProgress(); }
 
 private:
     MailNodePool nodes_;            // the nodes of Mails; goes after them
@@ -65,5 +78,10 @@ protected:
     bool FailRead(const ReadStart& start, const std::string& error);
 
 private:
+    // The search itself (the word is folded in place): AND puts into hits
+    // the threads of before that hold the word; OR and NEW add to hits.
+    void SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits) const;
+
     std::string readError_;
+    WorkProgress* progress_ = nullptr;
 };

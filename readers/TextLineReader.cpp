@@ -53,7 +53,10 @@ bool TextLineReader::Open(const char* path)
     Close();
     failed_ = !file_.Open(path);
     pos_ = end_ = 0;
+    read_ = 0;
     eof_ = failed_;
+    if (progress_ && !failed_)
+        progress_->StepTotal(file_.Size());
     return !failed_;
 }
 
@@ -79,6 +82,9 @@ bool TextLineReader::Fill()
     }
     // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
     end_ = static_cast<std::size_t>(n);
+    read_ += static_cast<std::uint64_t>(n);
+    if (progress_)
+        progress_->Advance(read_);
     return true;
 }
 

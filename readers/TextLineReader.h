@@ -13,10 +13,12 @@
 // A read that fails ends the lines like the end of the file does; Failed
 // then tells the two apart.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/core/LogFile.h"
+#include "platform/core/WorkProgress.h"
 
 class TextLineReader {
 public:
@@ -39,6 +41,11 @@ public:
     bool Open(const char* path);
     void Close();
 
+    // Reports the bytes read of the file's size to progress (nullptr: to
+    // nobody), once per block, and checks its cancel wish there: ReadLine
+    // then throws WorkCancelled. Set before Open, which sets the step's total.
+    void SetProgress(WorkProgress* progress) { progress_ = progress; }
+
     // True when Open failed or a read of the file failed; ErrorText is then
     // the system's text for it.
     bool Failed() const { return failed_; }
@@ -56,6 +63,8 @@ private:
     bool Fill();
 
     platform::LogFile file_;
+    WorkProgress* progress_ = nullptr;
+    std::uint64_t read_ = 0;  // bytes read from the file so far
     bool failed_ = false;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;

@@ -103,6 +103,7 @@ bool becky::Read(std::string fileName)
 {
     const ReadStart start = BeginRead();
     TextLineReader reader;
+    reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
     ClearMail();

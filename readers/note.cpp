@@ -37,6 +37,7 @@ bool note::Read(std::string fileName)
 {
     const ReadStart start = BeginRead();
     TextLineReader reader;
+    reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
     ParseLine(StartMarker.data(), StartMarker.size());

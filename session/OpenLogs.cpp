@@ -1,5 +1,8 @@
 #include "session/OpenLogs.h"
 
+#include <set>
+#include <utility>
+
 #include "platform/core/Message.h"
 #include "readers/LogFactory.h"
 #include "readers/LogType.h"
@@ -73,57 +76,134 @@ void OpenLogs::Reset(OpenLog& entry)
     entry.Loaded = false;
 }
 
-bool OpenLogs::Load(OpenLog& entry)
+void OpenLogs::Publish(const std::function<void()>& change)
+{
+    if (publish_)
+        publish_(change);
+    else
+        change();
+}
+
+bool OpenLogs::Load(OpenLog& entry, WorkProgress* progress)
 {
     if (entry.Loaded)
         return true;
     if (!entry.Log)
         return false;
-    entry.ReadError.clear();
+    WorkProgress& watch = progress ? *progress : NoProgress();
+    watch.SetSteps(2);
+    return LoadSteps(entry, watch, 0);
+}
+
+bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
+{
     try {
+        // The log is not loaded: no window reads its reader, which is
+        // filled in place.
+        progress.StartStep(firstStep, 0);
+        entry.Log->SetProgress(&progress);
         if (!entry.Log->Read(entry.Path)) {
-            entry.ReadError = entry.Log->ReadError();
-            Reset(entry);
+            const std::string error = entry.Log->ReadError();
+            Publish([&] {
+                entry.ReadError = error;
+                Reset(entry);
+            });
             return false;
         }
+        progress.FinishStep();
+        progress.StartStep(firstStep + 1, 0);
         if (entry.Log->Mails.empty())
             platform::ShowMessage("データがありません");
         else
             entry.Log->MakeThread();
+        progress.FinishStep();
     } catch (...) {
-        Reset(entry);
+        Publish([&] {
+            entry.ReadError.clear();
+            Reset(entry);
+        });
         throw;
     }
-    entry.Loaded = true;
-    if (entry.View)
-        entry.View->LogLoaded();
+    entry.Log->SetProgress(nullptr);
+    Publish([&] {
+        entry.ReadError.clear();
+        entry.Loaded = true;
+        if (entry.View)
+            entry.View->LogLoaded();
+    });
     return true;
 }
+
+namespace {
+// The hits a search leaves in log, worked out aside.
+std::set<int> HitsAfter(const mailcut& log, const std::optional<std::string>& word, int mode)
+{
+    if (!word) {
+        // A word code page 932 cannot hold occurs in no mail.
+        if (mode == SerchNew || mode == SerchAnd)
+            return {};
+        return log.Hits;
+    }
+    return log.SerchHits(*word, mode, log.Hits);
+}
+}  // namespace
 
 bool OpenLogs::SearchLog(OpenLog& entry, const std::optional<std::string>& word, int mode)
 {
     if (!Load(entry))
         return false;
-    mailcut& log = *entry.Log;
-    entry.Words.Add(mode, word);
-    if (!word) {
-        // A word code page 932 cannot hold occurs in no mail.
-        if (mode == SerchNew || mode == SerchAnd)
-            log.Hits.clear();
-        return true;
-    }
-    std::string copy = *word;
-    log.Serch(copy.data(), mode);
+    std::set<int> hits = HitsAfter(*entry.Log, word, mode);
+    Publish([&] {
+        entry.Words.Add(mode, word);
+        entry.Log->Hits.swap(hits);
+    });
     return true;
 }
 
-void OpenLogs::Search(const std::optional<std::string>& word, int mode)
+void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProgress* progress)
 {
+    WorkProgress& watch = progress ? *progress : NoProgress();
+    int steps = 0;
+    for (const auto& entry : logs_) {
+        if (entry->Ticked)
+            steps += (entry->Loaded ? 0 : 2) + 1;
+    }
+    watch.SetSteps(steps);
+
+    struct Outcome {
+        OpenLog* entry;
+        std::set<int> hits;
+        SearchWords words;
+    };
+    std::vector<Outcome> outcomes;
+    int step = 0;
     // By index: loading a log may show a message, but never changes the list.
     for (std::size_t i = 0; i < logs_.size(); ++i) {
-        if (logs_[i]->Ticked)
-            SearchLog(*logs_[i], word, mode);
+        OpenLog& entry = *logs_[i];
+        if (!entry.Ticked)
+            continue;
+        if (!entry.Loaded) {
+            const bool loaded = entry.Log && LoadSteps(entry, watch, step);
+            step += 2;
+            if (!loaded) {
+                ++step;
+                continue;
+            }
+        }
+        watch.StartStep(step++, entry.Log->Mails.size());
+        entry.Log->SetProgress(&watch);
+        Outcome outcome{&entry, HitsAfter(*entry.Log, word, mode), entry.Words};
+        entry.Log->SetProgress(nullptr);
+        outcome.words.Add(mode, word);
+        watch.FinishStep();
+        outcomes.push_back(std::move(outcome));
     }
+    Publish([&] {
+        for (Outcome& outcome : outcomes) {
+            outcome.entry->Log->Hits.swap(outcome.hits);
+            outcome.entry->Words = std::move(outcome.words);
+        }
+    });
 }
 
 HitList OpenLogs::Hits() const

@@ -4,6 +4,7 @@
 // The desktop program draws its file list and its viewers from this list;
 // tavix-cli runs its commands on it. No Qt here.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "model/SearchWords.h"
 #include "model/mailcut.h"
+#include "platform/core/WorkProgress.h"
 
 namespace session {
 
@@ -74,22 +76,40 @@ public:
     // Index of an entry of this list, or -1.
     long IndexOf(const OpenLog& entry) const;
 
+    // Loading and searching may run on a worker thread while the windows
+    // read the entries. Every change they can see (Loaded, the reader that
+    // Log holds, ReadError, the hits, Words, the view's LogLoaded) is made
+    // inside one call of publish, which runs it where and when the windows
+    // may see it (the desktop program: on its thread, the worker waiting);
+    // only the reading into a log not loaded yet, which no window looks at,
+    // happens outside. Without a publisher a change runs at once.
+    using Publisher = std::function<void(const std::function<void()>&)>;
+    void SetPublisher(Publisher publish) { publish_ = std::move(publish); }
+
     // Reads and threads log index unless that has already succeeded, then
     // tells its view. A log without mails tells "データがありません" and
     // counts as loaded. A read
     // that fails (its system text in ReadError), or throws, leaves the log
     // empty (no mails, no hits) and unloaded, so the next try starts clean;
-    // the exception goes on.
-    bool Load(std::size_t index) { return Load(*logs_[index]); }
-    bool Load(OpenLog& entry);
+    // the exception goes on. progress (nullptr: nobody watches) counts two
+    // steps, reading (bytes of the file) and threading; its cancel wish
+    // stops the load with WorkCancelled, the log left as on a failed read.
+    bool Load(std::size_t index, WorkProgress* progress = nullptr) { return Load(*logs_[index], progress); }
+    bool Load(OpenLog& entry, WorkProgress* progress = nullptr);
 
     void Tick(std::size_t index, bool ticked) { logs_[index]->Ticked = ticked; }
 
     // One search over the ticked logs, in list order, loading those not
     // loaded yet. word is the code page 932 form of the search word;
     // std::nullopt stands for a word that code page cannot hold, which occurs
-    // in no mail. Logs that cannot be read are left out.
-    void Search(const std::optional<std::string>& word, int mode);
+    // in no mail. Logs that cannot be read are left out. The new hits and
+    // words of every log are worked out aside and published together at
+    // the end. progress (nullptr: nobody watches) counts per ticked log two
+    // steps for its load when it is not loaded yet and one for its search;
+    // its cancel wish stops the search with WorkCancelled: every log keeps
+    // the hits and words it had, while a log whose load finished stays
+    // loaded.
+    void Search(const std::optional<std::string>& word, int mode, WorkProgress* progress = nullptr);
     // Searches one log (loading it first when needed) with a fresh copy of
     // the word, since the search folds it in place; false when the log
     // cannot be read.
@@ -102,8 +122,12 @@ public:
 
 private:
     void Reset(OpenLog& entry);
+    void Publish(const std::function<void()>& change);
+    // Load as steps firstStep and firstStep + 1 of progress.
+    bool LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep);
 
     std::vector<std::unique_ptr<OpenLog>> logs_;
+    Publisher publish_;
 };
 
 // Format detection with its two failures told apart: Opened with the

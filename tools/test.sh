@@ -3,10 +3,12 @@
 #   1. the whole suite (model, readers, command-line tool, GUI offscreen),
 #   2. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (large-file cases and benchmarks left out),
-#   3. window placement under Xvfb with a real window manager (openbox),
-#   4. each libFuzzer harness for a fixed number of runs from a fixed seed,
-#   5. a short smoke run of the benchmarks,
-#   6. the Qt-free core and tavix-cli cross-built for Windows (MinGW-w64),
+#   3. the tests of work on a worker thread under ThreadSanitizer (the
+#      Qt-free core only: Qt itself is not instrumented),
+#   4. window placement under Xvfb with a real window manager (openbox),
+#   5. each libFuzzer harness for a fixed number of runs from a fixed seed,
+#   6. a short smoke run of the benchmarks,
+#   7. the Qt-free core and tavix-cli cross-built for Windows (MinGW-w64),
 #      their tests under Wine, and the Windows tavix-cli compared with the
 #      Linux one on the same logs.
 # Exits non-zero when anything fails.
@@ -64,6 +66,18 @@ else
   echo "sanitizer build failed"; failed=$((failed + 1))
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+stage "work on a worker thread under ThreadSanitizer"
+# Only the threaded tests' executable is built; a data race fails its test.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+if cmake -S "$top" -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIX_TSAN=ON -DTAVIX_QT=OFF \
+     -DTAVIX_BENCH=OFF >/dev/null && cmake --build build-tsan -j"$jobs" --target session_work_tests; then
+  ctest --test-dir build-tsan --output-on-failure --timeout 600 -R '^Progress' 2>&1 | tee build-tsan/ctest.log
+  count_ctest build-tsan/ctest.log
+else
+  echo "ThreadSanitizer build failed"; failed=$((failed + 1))
+fi
+unset TSAN_OPTIONS
 
 if [ -f fuzz/CMakeLists.txt ]; then
   stage "fuzzing (fixed seed and runs)"

@@ -22,6 +22,9 @@ public:
     bool Open(const char* path);
     void Close();
     bool IsOpen() const { return handle_ != -1; }
+    // The file's size in bytes when it was opened (a log that its writer
+    // extends reads on past it).
+    std::uint64_t Size() const { return size_; }
 
     // Reads up to size bytes at the current position into buf. Returns the
     // number of bytes read, 0 at the end of the file, or -1 when the read
@@ -35,6 +38,7 @@ public:
 private:
     std::intptr_t handle_ = -1;  // the system's handle of the open file
     std::uint64_t offset_ = 0;   // bytes read so far
+    std::uint64_t size_ = 0;     // at opening
     std::uint64_t failAt_ = UINT64_MAX;  // see FailLogFileReads
     std::string error_;
 };

@@ -1,13 +1,13 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <utility>
-#include <vector>
 
 #include <QApplication>
-#include <QCursor>
 #include <QMessageBox>
 
 #include "platform/core/Message.h"
+#include "platform/widgets/LongWork.h"
+#include "platform/widgets/NormalCursor.h"
 
 namespace platform {
 namespace {
@@ -17,29 +17,6 @@ MessageBoxHook& CurrentHook()
     static MessageBoxHook hook;
     return hook;
 }
-
-// While a box waits, the mouse shows the normal cursor even when a load or a
-// search has put up the wait cursor; the cursors put up come back after it.
-class NormalCursorWhileWaiting {
-public:
-    NormalCursorWhileWaiting()
-    {
-        while (const QCursor* cursor = QApplication::overrideCursor()) {
-            saved_.push_back(*cursor);
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    ~NormalCursorWhileWaiting()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-            QApplication::setOverrideCursor(*it);
-    }
-    NormalCursorWhileWaiting(const NormalCursorWhileWaiting&) = delete;
-    NormalCursorWhileWaiting& operator=(const NormalCursorWhileWaiting&) = delete;
-
-private:
-    std::vector<QCursor> saved_;
-};
 
 }  // namespace
 
@@ -62,8 +39,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 
 void RouteModelMessagesToMessageBox()
 {
+    // A message of work running on a worker thread is shown here, on the
+    // user-interface thread, while the worker waits for it to be closed.
     SetMessageHandler([](const std::string& text) {
-        ShowMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        RunOnUiThread([&text] { ShowMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); });
     });
 }
 

@@ -53,6 +53,7 @@ bool LogFile::Open(const char* path)
 #endif
     handle_ = fd;
     offset_ = 0;
+    size_ = static_cast<std::uint64_t>(st.st_size);
     failAt_ = InjectedReadFailure(path);
     return true;
 }

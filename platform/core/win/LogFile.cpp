@@ -82,6 +82,7 @@ bool LogFile::Open(const char* path)
     }
     handle_ = reinterpret_cast<std::intptr_t>(h);
     offset_ = 0;
+    size_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     failAt_ = InjectedReadFailure(path);
     return true;
 }

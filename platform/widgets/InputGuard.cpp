@@ -1,0 +1,77 @@
+#include "platform/widgets/InputGuard.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QEvent>
+
+namespace platform {
+namespace {
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+InputGuard::InputGuard() { qApp->installEventFilter(this); }
+
+InputGuard::~InputGuard() { qApp->removeEventFilter(this); }
+
+void InputGuard::LetThrough(QWidget* window) { open_.emplace_back(window); }
+
+void InputGuard::StopLettingThrough(QWidget* window)
+{
+    open_.erase(std::remove(open_.begin(), open_.end(), window), open_.end());
+}
+
+bool InputGuard::Allowed(QObject* receiver) const
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) {
+        // A window handle passes the event on to its widgets, where it is
+        // judged; a shortcut of an action is let through only where Qt's
+        // own modality already keeps it to the modal window.
+        return receiver->isWindowType() || QApplication::activeModalWidget() != nullptr;
+    }
+    const QWidget* window = widget->window();
+    if (window == QApplication::activeModalWidget())
+        return true;
+    return std::find(open_.begin(), open_.end(), window) != open_.end();
+}
+
+bool InputGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsInput(event->type()) || Allowed(watched))
+        return false;
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+        event->ignore();  // refused: no drop cursor either
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// While it lives, the windows of the program take no input (mouse, keys,
+// wheel, shortcuts, drops) except the windows it lets through and a modal
+// window that comes up meanwhile (a message box). Painting, timers and the
+// window manager's close request go on as usual.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace platform {
+
+class InputGuard : public QObject {
+public:
+    InputGuard();
+    ~InputGuard() override;
+    InputGuard(const InputGuard&) = delete;
+    InputGuard& operator=(const InputGuard&) = delete;
+
+    // Input to window (and everything in it) goes through.
+    void LetThrough(QWidget* window);
+    void StopLettingThrough(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Allowed(QObject* receiver) const;
+
+    std::vector<QPointer<QWidget>> open_;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/widgets/ProgressDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ProgressDialog"));
+    setWindowTitle(QStringLiteral("TAVIX"));
+    // No help button, no resizing worth offering.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    Label = new QLabel(label);
+    Label->setTextFormat(Qt::PlainText);  // a file name is no markup
+    Bar = new QProgressBar;
+    Bar->setRange(0, 1000);
+    Bar->setValue(0);
+    Bar->setTextVisible(false);
+    Bar->setMinimumWidth(320);
+    CancelButton = new QPushButton(QStringLiteral("キャンセル"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    connect(CancelButton, &QPushButton::clicked, this, &ProgressDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label);
+    layout->addWidget(Bar);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+void ProgressDialog::SetPermille(int permille)
+{
+    Bar->setValue(permille);
+}
+
+void ProgressDialog::reject()
+{
+    // The work decides when the dialog goes: once it has stopped.
+    CancelButton->setEnabled(false);
+    emit CancelRequested();
+}
+
+}  // namespace platform
