@@ -1,4 +1,7 @@
 // Files dropped on the main window open as the open command opens them.
+#include <chrono>
+#include <thread>
+
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include "forms/MailTextView.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
+#include "platform/widgets/LongWork.h"
 #include "tests/gui/GuiFixture.h"
 
 using namespace guitest;
@@ -149,6 +153,20 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(Tavix->Window.size(), std::size_t{1});
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    void filesOfADropOpenAfterWorkThatStartedMeanwhile()
+    {
+        std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(a_)}));
+        QVERIFY(Drag(Tavix->MdiArea->viewport(), data.get()));
+        // Work that starts before the drop's files open (its event loop
+        // would otherwise open them in the middle of it).
+        platform::RunLongWork(Tavix, QStringLiteral("x"), [](WorkProgress&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+        QCOMPARE(Tavix->Window.size(), std::size_t{1});
+        QTRY_COMPARE(Tavix->Window.size(), std::size_t{2});
+        QVERIFY(Tavix->Window[1]->Loaded());
     }
 
     void plainTextStillDropsIntoTheSearchBox()
