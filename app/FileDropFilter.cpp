@@ -27,12 +27,13 @@ FileDropFilter::FileDropFilter(QWidget* window, OpenFunction open)
     // Drags over parts of the window that take no drops themselves reach
     // the window (the nearest widget that does).
     window_->setAcceptDrops(true);
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 FileDropFilter::~FileDropFilter()
 {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 bool FileDropFilter::Accept(QDropEvent* event)
