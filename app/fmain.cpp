@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/FileDropFilter.h"
 #include "app/ToolGlyphs.h"
 #include "app/ToolSeparator.h"
 #include "forms/CheckListBox.h"
@@ -36,7 +37,6 @@
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/Tag.h"
 #include "platform/widgets/WaitCursor.h"
-#include "platform/qt/PathText.h"
 #include "platform/qt/Sjis.h"
 #include "readers/LogType.h"
 #include "settings/CWindowState.h"
@@ -81,6 +81,7 @@ TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
 
     CreateToolBar();
     CreateMenus();
+    new FileDropFilter(this, [this](const QStringList& paths) { OpenFiles(paths); });
 
     // Loads and searches run on a worker thread; what they change in the
     // open logs is done here, on this thread, while the worker waits.
@@ -234,14 +235,7 @@ void TTavix::menuFileOpenClick(QObject* /*Sender*/)
     const std::optional<QStringList> files = platform::RunOpenDialog(this);
     if (!files)
         return;
-    for (const QString& path : *files) {
-        if (AddFileName(platform::CorePath(path))) {
-            Window.back()->LoadLog();
-        } else {
-            Infomation->setText(QStringLiteral("Message 0"));
-            platform::ShowMessageBox(QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです"));
-        }
-    }
+    OpenFiles(*files);
 }
 
 void TTavix::menuFileCloseClick(QObject* /*Sender*/)

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPixmap>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -39,6 +40,14 @@ public:
     void CloseFile(int index);
 
     void menuFileOpenClick(QObject* Sender);
+    // Opens files as the open command does with the files chosen in its
+    // dialog (full paths, in order): each is added and read at once; each
+    // refused one writes "Message 0" and shows its message box.
+    void OpenFiles(const QStringList& paths);
+    // Opens the files named at start (full paths) after the stored list: as
+    // OpenFiles, except that a file already open is not refused but its
+    // viewer is brought up.
+    void OpenNamedFiles(const QStringList& paths);
     void menuFileCloseClick(QObject* Sender);
     // Searches every ticked log for the word of the search box; the sender's
     // tag chooses the mode (0 new, 1 AND, 2 OR).

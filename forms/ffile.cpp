@@ -1,8 +1,8 @@
 #include "forms/ffile.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
 
+#include "forms/BringUp.h"
 #include "forms/CheckListBox.h"
 #include "forms/DesignFont.h"
 #include "forms/fViewer.h"
@@ -60,10 +60,7 @@ void TfrmFile::CheckListDblClick()
     auto* view = static_cast<TfrmView*>(logs_[static_cast<std::size_t>(i)].View);
     if (!view)
         return;
-    view->showNormal();
-    view->raise();
-    if (QMdiArea* area = view->mdiArea())
-        area->setActiveSubWindow(view);
+    BringUp(view);
 }
 
 void TfrmFile::closeEvent(QCloseEvent* event)

@@ -1,0 +1,197 @@
+// Loading and searching as long work in the program: the dialog shows
+// past the threshold with the log's name or the word; Cancel leaves the
+// viewer, the hits, the result window and the search box as they were;
+// closing the main window meanwhile stops the work and then closes.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/fmain.h"
+#include "forms/CheckListBox.h"
+#include "forms/MailPane.h"
+#include "forms/MailTreeModel.h"
+#include "forms/fSerch.h"
+#include "forms/fViewer.h"
+#include "forms/ffile.h"
+#include "platform/widgets/LongWork.h"
+#include "platform/widgets/ProgressDialog.h"
+#include "readers/becky.h"
+#include "settings/OpenFileList.h"
+#include "tests/gui/GuiFixture.h"
+
+using namespace guitest;
+
+namespace {
+
+// Reads the file, then takes its time (up to a minute) before it says it
+// is done, reporting progress and heeding the cancel wish as a reader does.
+struct SlowReader : becky {
+    bool Read(std::string fileName) override
+    {
+        if (!becky::Read(fileName))
+            return false;
+        dawdling = true;
+        Progress().StepTotal(60000);
+        for (int ms = 1; ms <= 60000; ++ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Progress().Advance(static_cast<std::uint64_t>(ms));
+        }
+        return true;
+    }
+    // Set once some SlowReader has read its file and dawdles.
+    static inline std::atomic<bool> dawdling{false};
+};
+
+// Once the work's dialog shows and a SlowReader dawdles: records the
+// dialog's label, then runs act.
+void WhenDialogShows(QString& label, std::function<void(platform::ProgressDialog*)> act)
+{
+    SlowReader::dawdling = false;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &label, act] {
+        platform::ProgressDialog* dialog = platform::VisibleProgressDialog();
+        if (dialog && SlowReader::dawdling) {
+            timer->stop();
+            timer->deleteLater();
+            label = dialog->Label->text();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+void ClickCancel(platform::ProgressDialog* dialog)
+{
+    QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+}
+
+void Tick(int line)
+{
+    frmFile->CheckList->item(line)->setCheckState(Qt::Checked);
+}
+
+}  // namespace
+
+class LongWorkFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        a_ = WriteBeckyLog(dir_, "a.log", ChainThreads(6, 3));
+        b_ = WriteBeckyLog(dir_, "b.log", ChainThreads(4, 2));
+        c_ = WriteBeckyLog(dir_, "c.log", ChainThreads(5, 5));
+        CreateMainWindow();
+        platform::SetLongWorkThreshold(0);
+    }
+    void cleanup()
+    {
+        platform::SetLongWorkThreshold(500);
+        DestroyMainWindow();
+    }
+
+    void cancelledLoadLeavesTheViewerAsBefore()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(a_)));
+        TfrmView* view = Tavix->Window[0];
+        view->Entry().Log = std::make_unique<SlowReader>();
+        QString label;
+        WhenDialogShows(label, ClickCancel);
+        QVERIFY(!view->LoadLog());
+        QCOMPARE(label, QStringLiteral("a.logを読み込み中"));
+        QVERIFY(!view->Loaded());
+        QVERIFY(view->Log()->Mails.empty());
+        QCOMPARE(view->Pane->Model->NodeCount(), 0);
+        QVERIFY(!platform::VisibleProgressDialog());
+
+        // The next activation reads it again, with a plain reader.
+        QVERIFY(view->LoadLog());
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+    }
+
+    void cancelledSearchLeavesHitsResultAndWordAsBefore()
+    {
+        OpenDialogAnswer answer(QStringList{a_, b_, c_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        QCOMPARE(Tavix->Window.size(), std::size_t{3});
+        Tick(0);
+        Tavix->SerchEdit->setText(QStringLiteral("Mail 1"));
+        QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
+        // b (unloaded) loads completely before c's slow load is cancelled.
+        CloseAndReopenUnloaded();
+        const QStringList resultBefore = TreeLines(Tavix->SerchWindow->TreeView);
+        const QString statusBefore = Tavix->Infomation->text();
+        const std::set<int> hitsBefore = Tavix->Window[0]->Log()->Hits;
+        QVERIFY(!hitsBefore.empty());
+        QVERIFY(!resultBefore.isEmpty());
+        Tick(1);
+        Tick(2);
+        Tavix->Window[2]->Entry().Log = std::make_unique<SlowReader>();
+        QString label;
+        WhenDialogShows(label, ClickCancel);
+        // Published, this AND would empty a's hits.
+        Tavix->SerchEdit->setText(QStringLiteral("Mail 4"));
+        QTest::mouseClick(Tavix->ToolButtonAnd, Qt::LeftButton);
+
+        QCOMPARE(label, QStringLiteral("検索中: Mail 4"));
+        QCOMPARE(Tavix->SerchEdit->text(), QStringLiteral("Mail 4"));
+        QCOMPARE(Tavix->Window[0]->Log()->Hits, hitsBefore);
+        QCOMPARE(TreeLines(Tavix->SerchWindow->TreeView), resultBefore);
+        QCOMPARE(Tavix->Infomation->text(), statusBefore);
+        QVERIFY(Tavix->Window[1]->Loaded());  // its load had finished
+        QVERIFY(Tavix->Window[1]->Log()->Hits.empty());
+        QCOMPARE(Tavix->Window[1]->Pane->Model->NodeCount(), 4);
+        QVERIFY(!Tavix->Window[2]->Loaded());
+        QVERIFY(Tavix->Window[2]->Log()->Mails.empty());
+
+        // A search runs to its end once nothing slows it.
+        Tavix->SerchEdit->setText(QStringLiteral("Mail 2"));
+        QTest::mouseClick(Tavix->ToolButtonAnd, Qt::LeftButton);
+        QVERIFY(Tavix->SerchEdit->text().isEmpty());
+        QVERIFY(Tavix->Window[2]->Loaded());
+        QCOMPARE(Tavix->Window[0]->Log()->Hits, hitsBefore);  // "Mail 2" shares the thread of "Mail 1"
+    }
+
+    void closingTheProgramStopsTheWorkThenCloses()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(a_)));
+        TfrmView* view = Tavix->Window[0];
+        view->Entry().Log = std::make_unique<SlowReader>();
+        QString label;
+        WhenDialogShows(label, [](platform::ProgressDialog*) { Tavix->close(); });
+        const auto start = std::chrono::steady_clock::now();
+        QVERIFY(!view->LoadLog());
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(30));
+        QVERIFY(Tavix->isVisible());  // closes only once the work has stopped
+        QTRY_VERIFY(!Tavix->isVisible());
+        // FormClose ran: the open files were written, the viewers are gone.
+        QCOMPARE(settings::ReadFileNames((SettingsDir() + QStringLiteral("/Tavix.ini")).toStdString()),
+                 std::vector<std::string>{PathBytes(a_)});
+        QVERIFY(Tavix->Window.empty());
+    }
+
+private:
+    // Leaves a loaded with its hits and opens b and c unloaded after it.
+    void CloseAndReopenUnloaded()
+    {
+        while (Tavix->Window.size() > 1)
+            Tavix->CloseFile(1);
+        QVERIFY(Tavix->AddFileName(PathBytes(b_)));
+        QVERIFY(Tavix->AddFileName(PathBytes(c_)));
+    }
+
+    QTemporaryDir dir_;
+    QString a_, b_, c_;
+};
+
+TAVIX_GUI_TEST_MAIN(LongWorkFlowTest)
+#include "long_work_flow_test.moc"
