@@ -348,9 +348,11 @@ TEST(ProgressOnAWorker, LoadAndSearchRunAsideAndStopWhenCancelled)
     constexpr int kMails = 40000;
     const std::string first = folder.Put("first.log", BigLog(kMails));
     const std::string second = folder.Put("second.log", BigLog(kMails / 2));
+    const std::string third = folder.Put("third.log", BigLog(kMails));
     OpenLogs logs;
     ASSERT_EQ(logs.Open(first), OpenResult::Opened);
     ASSERT_EQ(logs.Open(second), OpenResult::Opened);
+    ASSERT_EQ(logs.Open(third), OpenResult::Opened);
     WindowThread windows;
     logs.SetPublisher(windows.Publisher());
 
@@ -373,8 +375,16 @@ TEST(ProgressOnAWorker, LoadAndSearchRunAsideAndStopWhenCancelled)
         EXPECT_FALSE(logs[1].Loaded);
         EXPECT_TRUE(logs[1].Log->Mails.empty());
     }
-    // A search of both, cancelled while the second log loads: nothing
-    // changes. Four steps: the first log's search, the second's load and
+    // A load cancelled while it threads (the second half of a load).
+    {
+        WorkProgress progress;
+        std::vector<int> seen;
+        EXPECT_TRUE(windows.Run(logs, progress, [&] { logs.Load(2, &progress); }, 550, seen));
+        EXPECT_FALSE(logs[2].Loaded);
+        EXPECT_TRUE(logs[2].Log->Mails.empty());
+    }
+    // A search of the first two, cancelled while the second log loads:
+    // nothing changes. Four steps: the first log's search, the second's load and
     // search.
     logs.Tick(0, true);
     logs.Tick(1, true);
