@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QTreeView>
 
 #include "forms/DesignFont.h"
@@ -55,7 +56,16 @@ bool TfrmView::LoadLog()
     const platform::WorkEnd end =
         platform::RunLongWork(this, platform::FileNameText(entry_.Path) + QStringLiteral("を読み込み中"),
                               [this, &loaded](WorkProgress& progress) { loaded = logs_.Load(entry_, &progress); });
-    return end == platform::WorkEnd::Done && loaded;
+    if (end == platform::WorkEnd::Cancelled) {
+        // A restore activates the viewer in two steps under a window
+        // manager; the load runs at the first, and the second comes once the
+        // cancelled load has returned. It is the same activation: it must
+        // not load again.
+        cancelled_ = true;
+        QTimer::singleShot(0, this, [this] { cancelled_ = false; });
+        return false;
+    }
+    return loaded;
 }
 
 void TfrmView::LogLoaded()
@@ -138,5 +148,7 @@ void TfrmView::WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates ne
 
 void TfrmView::FormActivate()
 {
+    if (cancelled_)
+        return;
     LoadLog();
 }

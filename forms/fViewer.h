@@ -65,4 +65,5 @@ private:
     session::OpenLogs& logs_;
     session::OpenLog& entry_;
     bool shown_ = false;
+    bool cancelled_ = false;  // a load was cancelled in the activation under way
 };

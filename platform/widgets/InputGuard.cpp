@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace platform {
 namespace {
@@ -69,6 +70,8 @@ bool InputGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (!IsInput(event->type()) || Allowed(watched))
         return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && OnEscape)
+        OnEscape();
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
         event->ignore();  // refused: no drop cursor either
     return true;

@@ -2,11 +2,14 @@
 // While it lives, the windows of the program take no input (mouse, keys,
 // wheel, shortcuts, drops) except the windows it lets through and a modal
 // window that comes up meanwhile (a message box). Painting, timers and the
-// window manager's close request go on as usual.
+// window manager's close request go on as usual. Escape, kept from the
+// windows too, is handed to OnEscape.
+#include <functional>
+#include <vector>
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
 
 namespace platform {
 
@@ -20,6 +23,9 @@ public:
     // Input to window (and everything in it) goes through.
     void LetThrough(QWidget* window);
     void StopLettingThrough(QWidget* window);
+
+    // Runs when Escape is pressed in a window that takes no input.
+    std::function<void()> OnEscape;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

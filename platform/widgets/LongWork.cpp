@@ -32,7 +32,7 @@ struct Afterwards {
 
 // Everything here is touched on the user-interface thread only.
 struct LongWorkState {
-    std::vector<Run> runs;  // innermost last
+    std::vector<Run> runs;  // at most one
     std::unique_ptr<InputGuard> guard;
     std::vector<Afterwards> afterwards;
     int threshold = 500;
@@ -77,15 +77,21 @@ void RunOnUiThread(const std::function<void()>& fn)
 WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work)
 {
     LongWorkState& state = State();
+    // One long work at a time: whatever the event loop below runs (a
+    // viewer activated again when a box closes) must not start a second
+    // load or search beside it, perhaps of the same log.
+    if (!state.runs.empty())
+        return WorkEnd::Cancelled;
     WorkProgress progress;
     // Not modal as Qt counts it: the guard keeps input from the other
     // windows, while the main window's close box still reaches the main
     // window (which cancels the work and closes once it has stopped).
     ProgressDialog dialog(label, parent ? parent->window() : nullptr);
-    dialog.setWindowFlag(Qt::Dialog);
     QObject::connect(&dialog, &ProgressDialog::CancelRequested, &dialog, [&progress] { progress.Cancel(); });
-    if (!state.guard)
+    if (!state.guard) {
         state.guard = std::make_unique<InputGuard>();
+        state.guard->OnEscape = [] { CancelLongWork(); };
+    }
     state.guard->LetThrough(&dialog);
     state.runs.push_back({&progress, &dialog});
 
@@ -110,7 +116,6 @@ WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<v
         normalCursor.emplace();  // the user may now reach for Cancel
         dialog.show();
         dialog.raise();
-        dialog.activateWindow();
         bar.start(50);
     });
     show.start(state.threshold);

@@ -25,8 +25,10 @@ enum class WorkEnd {
 
 // Runs work(progress) on a worker thread and returns when it has ended.
 // The dialog (over parent's window) reads label and the progress; its
-// "キャンセル" cancels the progress. An exception of the work other than
-// WorkCancelled is thrown again here, as if the work had run here.
+// "キャンセル" (or Escape in any window) cancels the progress. An
+// exception of the work other than WorkCancelled is thrown again here, as
+// if the work had run here. Called while long work runs, it runs nothing
+// and returns Cancelled.
 WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work);
 
 // Runs fn on the user-interface thread and returns when it is done: at once
@@ -42,8 +44,8 @@ void CancelLongWork();
 void AfterLongWork(QObject* context, std::function<void()> fn);
 
 // For tests: how long work runs before its dialog shows (milliseconds;
-// returns the previous value), and the dialog of the innermost running
-// work once it shows (nullptr before, and when no work runs).
+// returns the previous value), and the dialog of the running work once it
+// shows (nullptr before, and when no work runs).
 int SetLongWorkThreshold(int milliseconds);
 ProgressDialog* VisibleProgressDialog();
 

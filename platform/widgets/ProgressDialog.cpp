@@ -12,8 +12,13 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QDialog(
 {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QStringLiteral("TAVIX"));
-    // No help button, no resizing worth offering.
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title and a close box only. The dialog never takes the focus: the
+    // main window stays the active one, or its active viewer would be
+    // activated again when the dialog goes (and load once more what was
+    // just cancelled). Cancel is clicked, or Escape pressed anywhere.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     Label = new QLabel(label);
     Label->setTextFormat(Qt::PlainText);  // a file name is no markup
     Bar = new QProgressBar;
@@ -23,6 +28,7 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QDialog(
     Bar->setMinimumWidth(320);
     CancelButton = new QPushButton(QStringLiteral("キャンセル"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setFocusPolicy(Qt::NoFocus);
     connect(CancelButton, &QPushButton::clicked, this, &ProgressDialog::reject);
 
     auto* buttons = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,7 @@ struct SlowReader : becky {
     {
         if (!becky::Read(fileName))
             return false;
+        ++reads;
         dawdling = true;
         Progress().StepTotal(60000);
         for (int ms = 1; ms <= 60000; ++ms) {
@@ -47,6 +49,7 @@ struct SlowReader : becky {
     }
     // Set once some SlowReader has read its file and dawdles.
     static inline std::atomic<bool> dawdling{false};
+    static inline std::atomic<int> reads{0};
 };
 
 // Once the work's dialog shows and a SlowReader dawdles: records the
@@ -103,10 +106,18 @@ private slots:
         QVERIFY(Tavix->AddFileName(PathBytes(a_)));
         TfrmView* view = Tavix->Window[0];
         view->Entry().Log = std::make_unique<SlowReader>();
+        SlowReader::reads = 0;
         QString label;
-        WhenDialogShows(label, ClickCancel);
+        bool secondLoad = true;
+        WhenDialogShows(label, [&](platform::ProgressDialog* dialog) {
+            // Activated again meanwhile (a box closed): no second load beside it.
+            secondLoad = view->LoadLog();
+            ClickCancel(dialog);
+        });
         QVERIFY(!view->LoadLog());
         QCOMPARE(label, QStringLiteral("a.logを読み込み中"));
+        QVERIFY(!secondLoad);
+        QCOMPARE(SlowReader::reads.load(), 1);
         QVERIFY(!view->Loaded());
         QVERIFY(view->Log()->Mails.empty());
         QCOMPARE(view->Pane->Model->NodeCount(), 0);
@@ -115,6 +126,34 @@ private slots:
         // The next activation reads it again, with a plain reader.
         QVERIFY(view->LoadLog());
         QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+    }
+
+    void cancelledLoadOfARestoredViewerStaysCancelled()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(a_)));
+        TfrmView* view = Tavix->Window[0];
+        QVERIFY(view->isMinimized());
+        view->Entry().Log = std::make_unique<SlowReader>();
+        SlowReader::reads = 0;
+        QString label;
+        WhenDialogShows(label, ClickCancel);
+        // Restored and activated from the file list, as by a double-click.
+        frmFile->CheckList->setCurrentRow(0);
+        frmFile->CheckListDblClick();
+        // The second step of that restore, as a window manager delivers it
+        // once the load has returned: the same activation.
+        emit view->windowStateChanged(Qt::WindowMinimized, Qt::WindowActive);
+        QTest::qWait(50);
+        QVERIFY(!view->isMinimized());
+        QCOMPARE(SlowReader::reads.load(), 1);
+        QVERIFY(!view->Loaded());
+        QCOMPARE(view->Pane->Model->NodeCount(), 0);
+
+        // Activated afresh later, it loads.
+        Tavix->MdiArea->setActiveSubWindow(frmFile);
+        Tavix->MdiArea->setActiveSubWindow(view);
+        QVERIFY(view->Loaded());
         QCOMPARE(view->Pane->Model->NodeCount(), 6);
     }
 

@@ -107,6 +107,23 @@ private slots:
         QVERIFY(!platform::VisibleProgressDialog());
     }
 
+    void escapeAnywhereCancelsAndNoSecondWorkStartsMeanwhile()
+    {
+        QPushButton other(QStringLiteral("other"));
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        bool secondRan = false;
+        platform::WorkEnd second = WorkEnd::Done;
+        QTimer::singleShot(30, [&] {
+            second = platform::RunLongWork(nullptr, QStringLiteral("y"), [&](WorkProgress&) { secondRan = true; });
+            QTest::keyClick(&other, Qt::Key_Escape);
+        });
+        QCOMPARE(platform::RunLongWork(nullptr, QStringLiteral("x"), [](WorkProgress& p) { Crawl(p, 20000); }),
+                 WorkEnd::Cancelled);
+        QCOMPARE(second, WorkEnd::Cancelled);
+        QVERIFY(!secondRan);
+    }
+
     void messageOfTheWorkIsShownHereWhileTheWorkerWaits()
     {
         MessageRecorder messages;
