@@ -13,6 +13,7 @@
 #include "app/fmain.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
+#include "forms/fViewer.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
 #include "settings/SettingsFiles.h"
@@ -153,6 +154,14 @@ void DestroyMainWindow()
     settings::SetExecutablePath(std::nullopt);
     delete settingsDir;
     settingsDir = nullptr;
+}
+
+QStringList OpenNames()
+{
+    QStringList names;
+    for (const TfrmView* view : Tavix->Window)
+        names.append(QString::fromStdString(view->GetFileName()));
+    return names;
 }
 
 std::string PathBytes(const QString& path)

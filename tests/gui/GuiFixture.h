@@ -28,6 +28,12 @@ struct TestMail {
     std::string body;       // body lines, each ending with "\n"
 };
 
+// The message of the open command for a file it refuses.
+inline const QString kRefusedOpen = QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです");
+
+// The paths of the open logs, in list order.
+QStringList OpenNames();
+
 // Shift-JIS bytes of a UTF-8 text.
 std::string Sjis(const std::string& utf8);
 

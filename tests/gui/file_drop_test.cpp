@@ -24,16 +24,6 @@ using namespace guitest;
 
 namespace {
 
-const QString kRefused = QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです");
-
-QStringList OpenNames()
-{
-    QStringList names;
-    for (const TfrmView* view : Tavix->Window)
-        names.append(QString::fromStdString(view->GetFileName()));
-    return names;
-}
-
 QWidget* Target(const QString& name)
 {
     if (name == QLatin1String("mdi area"))
@@ -124,7 +114,7 @@ private slots:
         // Opened once the drop has finished, in the order the drag lists them.
         QTRY_COMPARE(Tavix->Window.size(), std::size_t{3});
         QCOMPARE(OpenNames(), (QStringList{first_, b_, a_}));
-        QCOMPARE(messages.texts, QStringList{kRefused});
+        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Message 0"));
         QVERIFY(Tavix->Window[1]->Loaded());  // read at once, as by the open command
         QVERIFY(Tavix->Window[2]->Loaded());
@@ -137,7 +127,7 @@ private slots:
         MessageRecorder messages;
         std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(first_)}));
         QVERIFY(Drag(Tavix->MdiArea->viewport(), data.get()));
-        QTRY_COMPARE(messages.texts, QStringList{kRefused});
+        QTRY_COMPARE(messages.texts, QStringList{kRefusedOpen});
         QCOMPARE(Tavix->Window.size(), std::size_t{1});
     }
 

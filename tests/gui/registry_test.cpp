@@ -14,8 +14,6 @@ using namespace guitest;
 
 namespace {
 
-const QString kRefused = QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです");
-
 QStringList Lines()
 {
     QStringList lines;
@@ -69,7 +67,7 @@ private slots:
         MessageRecorder messages;
         OpenDialogAnswer answer(QStringList{a_, text_, c_});
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
-        QCOMPARE(messages.texts, QStringList{kRefused});
+        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
         QCOMPARE(Status(), QStringLiteral("Message 0"));  // a later success does not rewrite it
         QCOMPARE(Tavix->Window.size(), std::size_t{2});
         QCOMPARE(Lines(), (QStringList{"a.log", "c.log"}));
@@ -116,7 +114,7 @@ private slots:
         OpenDialogAnswer answer(QStringList{a_});
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
-        QCOMPARE(messages.texts, QStringList{kRefused});
+        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
         QCOMPARE(Status(), QStringLiteral("Message 0"));
         QCOMPARE(Tavix->Window.size(), std::size_t{1});
         QVERIFY(!Tavix->AddFileName(PathBytes(a_)));

@@ -33,14 +33,6 @@ std::string IniPath(const QString& dir, const QString& name)
     return PathBytes(dir + QLatin1Char('/') + name);
 }
 
-QStringList OpenNames()
-{
-    QStringList names;
-    for (const TfrmView* view : Tavix->Window)
-        names.append(QString::fromStdString(view->GetFileName()));
-    return names;
-}
-
 }  // namespace
 
 class SettingsWiringTest : public QObject {

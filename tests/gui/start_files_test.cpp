@@ -19,16 +19,6 @@ using namespace guitest;
 
 namespace {
 
-const QString kRefused = QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです");
-
-QStringList OpenNames()
-{
-    QStringList names;
-    for (const TfrmView* view : Tavix->Window)
-        names.append(QString::fromStdString(view->GetFileName()));
-    return names;
-}
-
 // What a stream got, read back from the start.
 QString Written(std::FILE* stream)
 {
@@ -121,7 +111,7 @@ private slots:
         QCOMPARE(OpenNames(), (QStringList{stored, named}));
         // The file of neither format and the missing one are refused, the
         // stored one is not.
-        QCOMPARE(messages.texts, (QStringList{kRefused, kRefused}));
+        QCOMPARE(messages.texts, (QStringList{kRefusedOpen, kRefusedOpen}));
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Message 0"));
         TfrmView* storedView = Tavix->Window[0];
         TfrmView* namedView = Tavix->Window[1];
