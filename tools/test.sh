@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless:
 #   1. the whole suite (model, readers, command-line tool, GUI offscreen),
-#   2. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
+#   2. window placement under Xvfb with a real window manager (openbox),
+#   3. the suite again under AddressSanitizer + UndefinedBehaviorSanitizer
 #      (large-file cases and benchmarks left out),
-#   3. the tests of work on a worker thread under ThreadSanitizer (the
+#   4. the tests of work on a worker thread under ThreadSanitizer (the
 #      Qt-free core only: Qt itself is not instrumented),
-#   4. window placement under Xvfb with a real window manager (openbox),
 #   5. each libFuzzer harness for a fixed number of runs from a fixed seed,
 #   6. a short smoke run of the benchmarks,
 #   7. the Qt-free core and tavix-cli cross-built for Windows (MinGW-w64),
