@@ -176,12 +176,19 @@ private slots:
         int clicks = 0;
         QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
         bool afterRan = false;
+        std::atomic<bool> poked{false};
         QTimer::singleShot(20, [&] {
             QTest::mouseClick(&other, Qt::LeftButton);
             QTest::keyClick(&other, Qt::Key_Space);
             platform::AfterLongWork(&other, [&] { afterRan = true; });
+            poked = true;
         });
-        platform::RunLongWork(nullptr, QStringLiteral("x"), [](WorkProgress& p) { Crawl(p, 200); });
+        // The work lasts until the clicks have been tried, however slow the machine.
+        platform::RunLongWork(nullptr, QStringLiteral("x"), [&poked](WorkProgress&) {
+            for (int ms = 0; !poked && ms < 60000; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        QVERIFY(poked);
         QCOMPARE(clicks, 0);
         QVERIFY(!afterRan);  // queued for when the work has ended
         QTRY_VERIFY(afterRan);
