@@ -40,6 +40,13 @@ void Open(const std::string& path)
     platform::SetOpenDialogHook({});
 }
 
+void CreateShownMainWindow()
+{
+    CreateForms();
+    Tavix->resize(1000, 800);
+    Tavix->show();
+}
+
 // Brings the viewer up and lets it paint.
 void Show(TfrmView* view)
 {
@@ -55,9 +62,7 @@ void BM_OpenToShownTree(benchmark::State& state)
     const std::string path = GuiBenchLog(static_cast<std::size_t>(state.range(0)), 7);
     for (auto _ : state) {
         state.PauseTiming();
-        CreateForms();
-        Tavix->resize(1000, 800);
-        Tavix->show();
+        CreateShownMainWindow();
         state.ResumeTiming();
 
         Open(path);
@@ -99,9 +104,7 @@ void BM_OpenDeepChain(benchmark::State& state)
     const std::string path = GuiBenchChainLog(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        CreateForms();
-        Tavix->resize(1000, 800);
-        Tavix->show();
+        CreateShownMainWindow();
         state.ResumeTiming();
 
         Open(path);
@@ -122,6 +125,27 @@ void BM_OpenDeepChain(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDeepChain)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Per iteration: the tree of a pane loaded with mails (in list order),
+// scrolled to the last mail when asked, and painted.
+void LoadTreeRepeatedly(benchmark::State& state, const std::vector<MailLoginfo>& mails, bool scrollToBottom)
+{
+    std::vector<const MailLoginfo*> list;
+    for (const MailLoginfo& m : mails)
+        list.push_back(&m);
+    MailPane pane(137, 17);
+    pane.resize(800, 600);
+    pane.show();
+    for (auto _ : state) {
+        pane.LoadTree(list);
+        if (scrollToBottom)
+            pane.TreeView->scrollToBottom();
+        pane.TreeView->viewport()->repaint();
+        state.PauseTiming();
+        pane.LoadTree({});
+        state.ResumeTiming();
+    }
+}
+
 // The tree of a chain alone: model from the threaded list, shown, scrolled
 // to the deepest mail and painted.
 void BM_DeepChainTreeOnly(benchmark::State& state)
@@ -133,20 +157,7 @@ void BM_DeepChainTreeOnly(benchmark::State& state)
         mails[i].Subject = texts.Keep("Re: chain " + std::to_string(i));
         mails[i].Depth = static_cast<std::int32_t>(i);
     }
-    std::vector<const MailLoginfo*> list;
-    for (const MailLoginfo& m : mails)
-        list.push_back(&m);
-    MailPane pane(137, 17);
-    pane.resize(800, 600);
-    pane.show();
-    for (auto _ : state) {
-        pane.LoadTree(list);
-        pane.TreeView->scrollToBottom();
-        pane.TreeView->viewport()->repaint();
-        state.PauseTiming();
-        pane.LoadTree({});
-        state.ResumeTiming();
-    }
+    LoadTreeRepeatedly(state, mails, true);
     state.counters["depth"] = static_cast<double>(n);
 }
 BENCHMARK(BM_DeepChainTreeOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -161,19 +172,7 @@ void BM_TreeOnly(benchmark::State& state)
         mails[i].Subject = texts.Keep("Re: subject of mail " + std::to_string(i));
         mails[i].Depth = static_cast<std::int32_t>(i % 7 < 4 ? i % 7 : 7 - i % 7);
     }
-    std::vector<const MailLoginfo*> list;
-    for (const MailLoginfo& m : mails)
-        list.push_back(&m);
-    MailPane pane(137, 17);
-    pane.resize(800, 600);
-    pane.show();
-    for (auto _ : state) {
-        pane.LoadTree(list);
-        pane.TreeView->viewport()->repaint();
-        state.PauseTiming();
-        pane.LoadTree({});
-        state.ResumeTiming();
-    }
+    LoadTreeRepeatedly(state, mails, false);
     state.counters["mails"] = static_cast<double>(n);
 }
 BENCHMARK(BM_TreeOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
