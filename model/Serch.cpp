@@ -91,12 +91,12 @@ constexpr std::uint64_t kMailsPerReport = 4096;
 
 }  // namespace
 
-void mailcut::SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits) const
+void mailcut::SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits,
+                        WorkProgress& progress) const
 {
     WordMatcher matcher;
     matcher.SetWord(word);
     auto matches = [&matcher](const MailLoginfo& m) { return matcher.Match(m.Body, m.Subject, m.From); };
-    WorkProgress& progress = Progress();
     progress.StepTotal(Mails.size());
     std::uint64_t seen = 0;
     auto count = [&progress, &seen] {
@@ -131,7 +131,8 @@ void mailcut::SerchInto(char* word, int mode, const std::set<int>& before, std::
     progress.Advance(seen);
 }
 
-std::set<int> mailcut::SerchHits(const std::string& word, int mode, const std::set<int>& before) const
+std::set<int> mailcut::SerchHits(const std::string& word, int mode, const std::set<int>& before,
+                                 WorkProgress& progress) const
 {
     if (!IsSerchMode(mode))
         return before;
@@ -139,7 +140,7 @@ std::set<int> mailcut::SerchHits(const std::string& word, int mode, const std::s
     if (mode == SerchOr)
         hits = before;
     std::string folded = word;
-    SerchInto(folded.data(), mode, before, hits);
+    SerchInto(folded.data(), mode, before, hits, progress);
     return hits;
 }
 
@@ -149,13 +150,13 @@ int mailcut::Serch(char* word, int mode)
         return static_cast<int>(Hits.size());
     if (mode == SerchAnd) {
         std::set<int> kept;
-        SerchInto(word, mode, Hits, kept);
+        SerchInto(word, mode, Hits, kept, Progress());
         Hits.swap(kept);
     } else {
         // OR and NEW only add: straight into Hits, no copy.
         if (mode == SerchNew)
             Hits.clear();
-        SerchInto(word, mode, Hits, Hits);
+        SerchInto(word, mode, Hits, Hits, Progress());
     }
     return static_cast<int>(Hits.size());
 }

@@ -44,8 +44,9 @@ public:
     // The hit set that a search for word in mode would leave when the hits
     // so far were before; neither Hits nor word changes, so it may run
     // while others read the log. Counts the mails looked at as the
-    // current step's units.
-    std::set<int> SerchHits(const std::string& word, int mode, const std::set<int>& before) const;
+    // current step's units of progress, and stops with its cancel wish.
+    std::set<int> SerchHits(const std::string& word, int mode, const std::set<int>& before,
+                            WorkProgress& progress = NoProgress()) const;
 
     // Where Read, MakeThread and the search report how far they have come
     // and learn the wish to stop (they then throw WorkCancelled, and what
@@ -80,7 +81,8 @@ protected:
 private:
     // The search itself (the word is folded in place): AND puts into hits
     // the threads of before that hold the word; OR and NEW add to hits.
-    void SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits) const;
+    void SerchInto(char* word, int mode, const std::set<int>& before, std::set<int>& hits,
+                   WorkProgress& progress) const;
 
     std::string readError_;
     WorkProgress* progress_ = nullptr;

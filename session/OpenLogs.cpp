@@ -95,28 +95,39 @@ bool OpenLogs::Load(OpenLog& entry, WorkProgress* progress)
     return LoadSteps(entry, watch, 0);
 }
 
+namespace {
+// The reader reports to progress while this lives, whichever way the load
+// ends: a log must not keep a progress that goes with the work.
+class ProgressAttached {
+public:
+    ProgressAttached(mailcut& log, WorkProgress& progress) : log_(log) { log_.SetProgress(&progress); }
+    ~ProgressAttached() { log_.SetProgress(nullptr); }
+    ProgressAttached(const ProgressAttached&) = delete;
+    ProgressAttached& operator=(const ProgressAttached&) = delete;
+
+private:
+    mailcut& log_;
+};
+}  // namespace
+
 bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
 {
+    bool read = false;
     try {
         // The log is not loaded: no window reads its reader, which is
         // filled in place.
         progress.StartStep(firstStep, 0);
-        entry.Log->SetProgress(&progress);
-        if (!entry.Log->Read(entry.Path)) {
-            const std::string error = entry.Log->ReadError();
-            Publish([&] {
-                entry.ReadError = error;
-                Reset(entry);
-            });
-            return false;
+        const ProgressAttached attached(*entry.Log, progress);
+        read = entry.Log->Read(entry.Path);
+        if (read) {
+            progress.FinishStep();
+            progress.StartStep(firstStep + 1, 0);
+            if (entry.Log->Mails.empty())
+                platform::ShowMessage("データがありません");
+            else
+                entry.Log->MakeThread();
+            progress.FinishStep();
         }
-        progress.FinishStep();
-        progress.StartStep(firstStep + 1, 0);
-        if (entry.Log->Mails.empty())
-            platform::ShowMessage("データがありません");
-        else
-            entry.Log->MakeThread();
-        progress.FinishStep();
     } catch (...) {
         Publish([&] {
             entry.ReadError.clear();
@@ -124,7 +135,14 @@ bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
         });
         throw;
     }
-    entry.Log->SetProgress(nullptr);
+    if (!read) {
+        const std::string error = entry.Log->ReadError();
+        Publish([&] {
+            entry.ReadError = error;
+            Reset(entry);
+        });
+        return false;
+    }
     Publish([&] {
         entry.ReadError.clear();
         entry.Loaded = true;
@@ -136,7 +154,8 @@ bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
 
 namespace {
 // The hits a search leaves in log, worked out aside.
-std::set<int> HitsAfter(const mailcut& log, const std::optional<std::string>& word, int mode)
+std::set<int> HitsAfter(const mailcut& log, const std::optional<std::string>& word, int mode,
+                        WorkProgress& progress = NoProgress())
 {
     if (!word) {
         // A word code page 932 cannot hold occurs in no mail.
@@ -144,7 +163,7 @@ std::set<int> HitsAfter(const mailcut& log, const std::optional<std::string>& wo
             return {};
         return log.Hits;
     }
-    return log.SerchHits(*word, mode, log.Hits);
+    return log.SerchHits(*word, mode, log.Hits, progress);
 }
 }  // namespace
 
@@ -191,9 +210,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
             }
         }
         watch.StartStep(step++, entry.Log->Mails.size());
-        entry.Log->SetProgress(&watch);
-        Outcome outcome{&entry, HitsAfter(*entry.Log, word, mode), entry.Words};
-        entry.Log->SetProgress(nullptr);
+        Outcome outcome{&entry, HitsAfter(*entry.Log, word, mode, watch), entry.Words};
         outcome.words.Add(mode, word);
         watch.FinishStep();
         outcomes.push_back(std::move(outcome));
