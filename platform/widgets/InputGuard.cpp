@@ -1,7 +1,5 @@
 #include "platform/widgets/InputGuard.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -40,16 +38,9 @@ bool IsInput(QEvent::Type type)
 
 }  // namespace
 
-InputGuard::InputGuard() { qApp->installEventFilter(this); }
+InputGuard::InputGuard(QWidget* open) : open_(open) { qApp->installEventFilter(this); }
 
 InputGuard::~InputGuard() { qApp->removeEventFilter(this); }
-
-void InputGuard::LetThrough(QWidget* window) { open_.emplace_back(window); }
-
-void InputGuard::StopLettingThrough(QWidget* window)
-{
-    open_.erase(std::remove(open_.begin(), open_.end(), window), open_.end());
-}
 
 bool InputGuard::Allowed(QObject* receiver) const
 {
@@ -63,7 +54,7 @@ bool InputGuard::Allowed(QObject* receiver) const
     const QWidget* window = widget->window();
     if (window == QApplication::activeModalWidget())
         return true;
-    return std::find(open_.begin(), open_.end(), window) != open_.end();
+    return open_ && window == open_;
 }
 
 bool InputGuard::eventFilter(QObject* watched, QEvent* event)

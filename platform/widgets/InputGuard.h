@@ -1,11 +1,10 @@
 #pragma once
 // While it lives, the windows of the program take no input (mouse, keys,
-// wheel, shortcuts, drops) except the windows it lets through and a modal
+// wheel, shortcuts, drops) except the window it lets through and a modal
 // window that comes up meanwhile (a message box). Painting, timers and the
 // window manager's close request go on as usual. Escape, kept from the
 // windows too, is handed to OnEscape.
 #include <functional>
-#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -15,14 +14,11 @@ namespace platform {
 
 class InputGuard : public QObject {
 public:
-    InputGuard();
+    // Input to open (and everything in it) goes through.
+    explicit InputGuard(QWidget* open);
     ~InputGuard() override;
     InputGuard(const InputGuard&) = delete;
     InputGuard& operator=(const InputGuard&) = delete;
-
-    // Input to window (and everything in it) goes through.
-    void LetThrough(QWidget* window);
-    void StopLettingThrough(QWidget* window);
 
     // Runs when Escape is pressed in a window that takes no input.
     std::function<void()> OnEscape;
@@ -33,7 +29,7 @@ protected:
 private:
     bool Allowed(QObject* receiver) const;
 
-    std::vector<QPointer<QWidget>> open_;
+    QPointer<QWidget> open_;
 };
 
 }  // namespace platform

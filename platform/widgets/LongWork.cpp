@@ -1,7 +1,6 @@
 #include "platform/widgets/LongWork.h"
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -32,8 +31,7 @@ struct Afterwards {
 
 // Everything here is touched on the user-interface thread only.
 struct LongWorkState {
-    std::vector<Run> runs;  // at most one
-    std::unique_ptr<InputGuard> guard;
+    std::optional<Run> running;  // one long work at a time
     std::vector<Afterwards> afterwards;
     int threshold = 500;
 };
@@ -80,7 +78,7 @@ WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<v
     // One long work at a time: whatever the event loop below runs (a
     // viewer activated again when a box closes) must not start a second
     // load or search beside it, perhaps of the same log.
-    if (!state.runs.empty())
+    if (state.running)
         return WorkEnd::Cancelled;
     WorkProgress progress;
     // Not modal as Qt counts it: the guard keeps input from the other
@@ -88,12 +86,9 @@ WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<v
     // window (which cancels the work and closes once it has stopped).
     ProgressDialog dialog(label, parent ? parent->window() : nullptr);
     QObject::connect(&dialog, &ProgressDialog::CancelRequested, &dialog, [&progress] { progress.Cancel(); });
-    if (!state.guard) {
-        state.guard = std::make_unique<InputGuard>();
-        state.guard->OnEscape = [] { CancelLongWork(); };
-    }
-    state.guard->LetThrough(&dialog);
-    state.runs.push_back({&progress, &dialog});
+    InputGuard guard(&dialog);
+    guard.OnEscape = [&progress] { progress.Cancel(); };
+    state.running = Run{&progress, &dialog};
 
     QEventLoop loop;
     std::exception_ptr error;
@@ -126,13 +121,9 @@ WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<v
     dialog.hide();
     normalCursor.reset();
 
-    state.runs.pop_back();
-    state.guard->StopLettingThrough(&dialog);
-    if (state.runs.empty()) {
-        state.guard.reset();
-        for (Afterwards& after : std::exchange(state.afterwards, {}))
-            Queue(std::move(after));
-    }
+    state.running.reset();
+    for (Afterwards& after : std::exchange(state.afterwards, {}))
+        Queue(std::move(after));
 
     if (error) {
         try {
@@ -144,12 +135,12 @@ WorkEnd RunLongWork(QWidget* parent, const QString& label, const std::function<v
     return WorkEnd::Done;
 }
 
-bool LongWorkRunning() { return !State().runs.empty(); }
+bool LongWorkRunning() { return State().running.has_value(); }
 
 void CancelLongWork()
 {
-    for (const Run& run : State().runs)
-        run.progress->Cancel();
+    if (const std::optional<Run>& running = State().running)
+        running->progress->Cancel();
 }
 
 void AfterLongWork(QObject* context, std::function<void()> fn)
@@ -165,10 +156,10 @@ int SetLongWorkThreshold(int milliseconds) { return std::exchange(State().thresh
 
 ProgressDialog* VisibleProgressDialog()
 {
-    const std::vector<Run>& runs = State().runs;
-    if (runs.empty() || !runs.back().dialog->isVisible())
+    const std::optional<Run>& running = State().running;
+    if (!running || !running->dialog->isVisible())
         return nullptr;
-    return runs.back().dialog;
+    return running->dialog;
 }
 
 }  // namespace platform
