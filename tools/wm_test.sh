@@ -46,19 +46,30 @@ done
 
 oblog=$(mktemp)
 pids_files+=("$oblog")
-openbox --sm-disable >"$oblog" 2>&1 &
-pids+=($!)
 # The window manager is up once it has announced itself on the root window
 # and, at the end of its start, published its list of managed windows (a
 # window shown earlier would be taken over while openbox still starts).
+# openbox has been seen to fail now and then to open a display that xprop
+# reaches; it then exits, and is started again (three tries).
 up=0
-for _ in $(seq 200); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-     xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '_NET_CLIENT_LIST(WINDOW)'; then
-    up=1; break
-  fi
-  sleep 0.1
+for try in 1 2 3; do
+  openbox --sm-disable >"$oblog" 2>&1 &
+  ob=$!
+  pids+=("$ob")
+  for _ in $(seq 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+       xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '_NET_CLIENT_LIST(WINDOW)'; then
+      up=1; break
+    fi
+    kill -0 "$ob" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$up" = 1 ] && break
+  echo "wm_test: openbox did not start (try $try)"; cat "$oblog"
+  kill "$ob" 2>/dev/null || true
+  wait "$ob" 2>/dev/null || true
+  sleep 0.5
 done
-[ "$up" = 1 ] || { echo "wm_test: openbox did not start"; cat "$oblog"; xprop -root | head -20; exit 1; }
+[ "$up" = 1 ] || { echo "wm_test: openbox did not start"; xprop -root | head -20; exit 1; }
 
 QT_QPA_PLATFORM=xcb timeout 120 "$check"
