@@ -16,6 +16,11 @@ struct MailLoginfo {
     MailText References;  // first id named by References, without brackets
     std::int32_t Depth = 0;     // 0 for a thread root, parent's Depth + 1 for a reply
     std::int32_t ThreadNo = 0;  // 1 for the first thread in thread order, 2 for the next...
+    // Where the mail stands in its log file: the offset of its first line
+    // and the offset just past its terminator line (Becky "." line, Notes
+    // form-feed line; the file's end for a Notes document the end closed).
+    std::uint64_t RangeStart = 0;
+    std::uint64_t RangeEnd = 0;
 
     // Orders by Date alone, as unsigned bytes; a proper prefix orders first.
     bool operator<(const MailLoginfo& other) const noexcept;

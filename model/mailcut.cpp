@@ -21,9 +21,12 @@ bool mailcut::FailRead(const ReadStart& start, const std::string& error)
 }
 
 void mailcut::AppendMail(std::string_view subject, std::string_view date, std::string_view from,
-                         std::string_view messageId, std::string_view inReplyTo, std::string_view references)
+                         std::string_view messageId, std::string_view inReplyTo, std::string_view references,
+                         std::uint64_t start, std::uint64_t end)
 {
     MailLoginfo& m = Mails.emplace_back();
+    m.RangeStart = start;
+    m.RangeEnd = end;
     m.Body = Texts.Close();
     m.Subject = Texts.Keep(subject);
     m.Date = Texts.Keep(date);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/MailList.h"
+#include "model/LogStamp.h"
 #include "model/MailLoginfo.h"
 #include "model/MailNodePool.h"
 #include "model/TextArena.h"
@@ -63,6 +64,7 @@ public:
     MailList Mails;                 // records never move in memory
     std::set<int> Hits;             // ThreadNo of every hit thread
     TextArena Texts;                // the bytes of every text of Mails
+    LogStamp Stamp;                 // the file as the last successful Read found it
 
 protected:
     // For a reader's Read: where Mails and Texts stood before it, and the
@@ -74,8 +76,10 @@ protected:
     ReadStart BeginRead();
     // Appends a finished mail: the body built at the arena's tip, copies of
     // the other texts in the arena, Depth and ThreadNo 0.
+    // start and end: the mail's range in the file (MailLoginfo::RangeStart, RangeEnd).
     void AppendMail(std::string_view subject, std::string_view date, std::string_view from,
-                    std::string_view messageId, std::string_view inReplyTo, std::string_view references);
+                    std::string_view messageId, std::string_view inReplyTo, std::string_view references,
+                    std::uint64_t start, std::uint64_t end);
     bool FailRead(const ReadStart& start, const std::string& error);
 
 private:

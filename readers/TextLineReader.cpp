@@ -52,7 +52,7 @@ bool TextLineReader::Open(const char* path)
 {
     Close();
     failed_ = !file_.Open(path);
-    pos_ = end_ = 0;
+    pos_ = end_ = blockRead_ = 0;
     read_ = 0;
     eof_ = failed_;
     if (progress_ && !failed_)
@@ -69,7 +69,7 @@ void TextLineReader::Close()
 
 bool TextLineReader::Fill()
 {
-    pos_ = end_ = 0;
+    pos_ = end_ = blockRead_ = 0;
     if (eof_ || !file_.IsOpen())
         return false;
     const std::ptrdiff_t n = file_.Read(block_.get(), blockSize_);
@@ -81,7 +81,7 @@ bool TextLineReader::Fill()
         return false;
     }
     // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
-    end_ = static_cast<std::size_t>(n);
+    end_ = blockRead_ = static_cast<std::size_t>(n);
     read_ += static_cast<std::uint64_t>(n);
     if (progress_)
         progress_->Advance(read_);

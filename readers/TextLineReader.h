@@ -58,6 +58,12 @@ public:
     // The bytes of the last piece before its first NUL byte (all of them
     // when it has none): what a reader takes as the line's text.
     std::size_t TextLength() const { return text_; }
+    // Bytes of the file taken so far (CRs included): where the next piece
+    // starts in the file, and, after a piece, where it ended.
+    std::uint64_t Offset() const { return read_ - blockRead_ + pos_; }
+    // The file as it was opened: its size and modification stamp.
+    std::uint64_t FileSize() const { return file_.Size(); }
+    std::int64_t FileModifiedTime() const { return file_.ModifiedTime(); }
 
 private:
     bool Fill();
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;
     std::size_t pos_ = 0;
+    std::size_t blockRead_ = 0;  // bytes read into the block (end_ may stop short at a byte 26)
     std::size_t end_ = 0;
     std::size_t text_ = 0;
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26

@@ -106,10 +106,12 @@ bool becky::Read(std::string fileName)
     reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
+    lineEnd_ = 0;
     ClearMail();
     char buf[kLineBuffer];
     std::size_t len = 0;
     while (reader.ReadLine(buf, sizeof buf, len)) {
+        lineEnd_ = reader.Offset();
         // A one-byte piece without a line feed can only be the file's last
         // line (the end of the file or a byte 26 came next): a lone "."
         // there ends its mail like any terminator.
@@ -125,6 +127,7 @@ bool becky::Read(std::string fileName)
     // A failed read is not the end of the file: none of its mails count.
     if (reader.Failed())
         return FailRead(start, reader.ErrorText());
+    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
     return true;
 }
 
@@ -308,7 +311,7 @@ void becky::EndOfMail()
     // one gets its body (built in the arena line by line) and copies of the
     // other six texts, all kept in the log's arena.
     if (takenMessageId_ && takenDate_) {
-        AppendMail(subject_, date_, from_, messageId_, inReplyTo_, references_);
+        AppendMail(subject_, date_, from_, messageId_, inReplyTo_, references_, mailStart_, lineEnd_);
     }
     ClearMail();
 }
@@ -324,4 +327,5 @@ void becky::ClearMail()
     Texts.Discard();
     takenSubject_ = takenReferences_ = takenInReplyTo_ = takenMessageId_ = takenDate_ = takenFrom_ = false;
     inBody_ = false;
+    mailStart_ = lineEnd_;  // the next mail starts after the line that ended this one
 }

@@ -61,4 +61,8 @@ private:
     bool takenDate_ = false;
     bool takenFrom_ = false;
     bool inBody_ = false;
+    // The current mail's first byte in the file, and the end of the line
+    // being parsed (both counting CRs).
+    std::uint64_t mailStart_ = 0;
+    std::uint64_t lineEnd_ = 0;
 };

@@ -40,16 +40,21 @@ bool note::Read(std::string fileName)
     reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
+    lineEnd_ = 0;
     ParseLine(StartMarker.data(), StartMarker.size());
     char buf[kLineBufferSize];
     std::size_t len = 0;
-    while (reader.ReadLine(buf, sizeof buf, len))
+    while (reader.ReadLine(buf, sizeof buf, len)) {
+        lineEnd_ = reader.Offset();
         ParseLine(buf, len);
+    }
     // A failed read is not the end of the file: none of its mails count.
     if (reader.Failed()) {
         ClearDocument();
         return FailRead(start, reader.ErrorText());
     }
+    lineEnd_ = reader.Offset();
+    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
     reader.Close();
     // A document whose "$Revisions:" line was seen is closed by the end of
     // the file as by a form-feed line; anything earlier is dropped.
@@ -68,11 +73,12 @@ void note::ClearDocument()
     messageId_.clear();
     inReplyTo_.clear();
     additionalHeadersTaken_ = subjectTaken_ = dateTaken_ = fromTaken_ = inBody_ = false;
+    docStart_ = lineEnd_;  // the next document starts after the line that ended this one
 }
 
 void note::StoreDocument()
 {
-    AppendMail(subject_, date_, from_, messageId_, inReplyTo_, {});
+    AppendMail(subject_, date_, from_, messageId_, inReplyTo_, {}, docStart_, lineEnd_);
     ClearDocument();
 }
 

@@ -54,4 +54,8 @@ private:
     bool dateTaken_ = false;
     bool fromTaken_ = false;
     bool inBody_ = false;  // set by "$Revisions:"
+    // The current document's first byte in the file, and the end of the
+    // line being parsed (both counting CRs).
+    std::uint64_t docStart_ = 0;
+    std::uint64_t lineEnd_ = 0;
 };

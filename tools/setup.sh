@@ -13,7 +13,7 @@ packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-g
 # Qt's Japanese translation of its own dialogs; the checker of the desktop entry.
 packages+=(qt6-translations-l10n desktop-file-utils)
 # MIME parsing of the mails (the message layer); pkg-config finds it.
-packages+=(libgmime-3.0-dev pkg-config)
+packages+=(libgmime-3.0-dev libxml2-dev pkg-config)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -25,6 +25,14 @@ public:
     // The file's size in bytes when it was opened (a log that its writer
     // extends reads on past it).
     std::uint64_t Size() const { return size_; }
+    // The file's last modification when it was opened, in the system's
+    // units (nanoseconds since 1970 here, 100 ns since 1601 on Windows):
+    // only ever compared with another stamp of the same file.
+    std::int64_t ModifiedTime() const { return modified_; }
+
+    // Moves the read position to offset bytes from the file's start.
+    // False, with ErrorText set, when the system refuses.
+    bool Seek(std::uint64_t offset);
 
     // Reads up to size bytes at the current position into buf. Returns the
     // number of bytes read, 0 at the end of the file, or -1 when the read
@@ -39,6 +47,7 @@ private:
     std::intptr_t handle_ = -1;  // the system's handle of the open file
     std::uint64_t offset_ = 0;   // bytes read so far
     std::uint64_t size_ = 0;     // at opening
+    std::int64_t modified_ = 0;  // at opening
     std::uint64_t failAt_ = UINT64_MAX;  // see FailLogFileReads
     std::string error_;
 };

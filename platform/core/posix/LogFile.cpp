@@ -54,6 +54,7 @@ bool LogFile::Open(const char* path)
     handle_ = fd;
     offset_ = 0;
     size_ = static_cast<std::uint64_t>(st.st_size);
+    modified_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     failAt_ = InjectedReadFailure(path);
     return true;
 }
@@ -63,6 +64,20 @@ void LogFile::Close()
     if (handle_ != -1)
         ::close(static_cast<int>(handle_));
     handle_ = -1;
+}
+
+bool LogFile::Seek(std::uint64_t offset)
+{
+    if (handle_ == -1) {
+        error_ = SystemText(EBADF);
+        return false;
+    }
+    if (::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) {
+        error_ = SystemText(errno);
+        return false;
+    }
+    offset_ = offset;
+    return true;
 }
 
 std::ptrdiff_t LogFile::Read(char* buf, std::size_t size)

@@ -83,6 +83,8 @@ bool LogFile::Open(const char* path)
     handle_ = reinterpret_cast<std::intptr_t>(h);
     offset_ = 0;
     size_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    modified_ = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                          info.ftLastWriteTime.dwLowDateTime);
     failAt_ = InjectedReadFailure(path);
     return true;
 }
@@ -92,6 +94,22 @@ void LogFile::Close()
     if (handle_ != -1)
         ::CloseHandle(AsHandle(handle_));
     handle_ = -1;
+}
+
+bool LogFile::Seek(std::uint64_t offset)
+{
+    if (handle_ == -1) {
+        error_ = win::ErrorText(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN)) {
+        error_ = win::ErrorText(::GetLastError());
+        return false;
+    }
+    offset_ = offset;
+    return true;
 }
 
 std::ptrdiff_t LogFile::Read(char* buf, std::size_t size)
