@@ -1,0 +1,39 @@
+#pragma once
+// One mail as a reader sees it: what the viewer shows and `tavix-cli show`
+// prints. Every text is UTF-8.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace message {
+
+struct MailAddress {
+    std::string name;     // the display name, decoded; may be empty
+    std::string address;  // the address itself; may be empty (a bare name)
+    bool operator==(const MailAddress&) const = default;
+};
+
+struct MailAttachment {
+    std::string fileName;   // decoded (RFC 2047 / RFC 2231) as the mail names it; may be empty
+    std::string mediaType;  // "type/subtype", lower case
+    std::uint64_t size = 0; // bytes after the transfer encoding is undone
+    bool operator==(const MailAttachment&) const = default;
+};
+
+struct ShownMail {
+    std::vector<MailAddress> from, to, cc;
+    std::string date;     // as written, with its zone
+    std::string subject;
+    std::vector<MailAttachment> attachments;
+    std::string text;     // what a mail program shows, LF line ends
+    // False when the bytes could not be read as a mail at all: the text is
+    // then the stored body by the display rule.
+    bool parsed = true;
+};
+
+// "Name <address>", or "address" alone, or the name alone.
+std::string FormatAddress(const MailAddress& a);
+// Addresses joined by ", ".
+std::string FormatAddresses(const std::vector<MailAddress>& list);
+
+}  // namespace message

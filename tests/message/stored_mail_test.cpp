@@ -1,0 +1,116 @@
+// A mail read back from its log by its range: shown while the log is what
+// was loaded, the stored fields (and the reason) once it is not.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "message/MailShow.h"
+#include "readers/becky.h"
+#include "readers/note.h"
+#include "tests/Utils/TempFolder.h"
+
+namespace {
+
+const std::string kMail1 =
+    "From: Taro <taro@example.jp>\r\nTo: hanako@example.jp\r\nSubject: first\r\n"
+    "Date: Mon, 3 Feb 2003 09:12:34 +0900\r\nMessage-Id: <1@x>\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n5pel5pys6Kqe\r\n.\r\n";
+const std::string kMail2 =
+    "From: Hanako <hanako@example.jp>\nSubject: second\nDate: Tue, 4 Feb 2003 09:12:34 +0900\n"
+    "Message-Id: <2@x>\nIn-Reply-To: <1@x>\n\nplain reply\n.\n";
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(StoredMail, BeckyMailsShownFromTheirRanges)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("log.txt");
+    Write(path, kMail1 + kMail2);
+    becky log;
+    ASSERT_TRUE(log.Read(path));
+    ASSERT_EQ(log.Mails.size(), 2u);
+    const MailLoginfo& first = log.Mails.front();
+    message::MailShowing shown = message::ShowMail(path, log.Stamp, first, true);
+    EXPECT_EQ(shown.status, message::StoredStatus::Ok);
+    EXPECT_EQ(shown.mail.text, "日本語\n");
+    EXPECT_EQ(message::FormatAddresses(shown.mail.to), "hanako@example.jp");
+    const message::StoredMail source =
+        message::ReadStoredMail(path, log.Stamp, first.RangeStart, first.RangeEnd, true);
+    EXPECT_EQ(source.bytes, kMail1) << "the source is the stored bytes, CRs and terminator included";
+
+    // The log changes under the viewer: same size, other bytes at the end.
+    std::string changed = kMail1 + kMail2;
+    changed[changed.size() - 2] = 'x';
+    Write(path, changed);
+    shown = message::ShowMail(path, log.Stamp, log.Mails.back(), true);
+    EXPECT_EQ(shown.status, message::StoredStatus::Changed);
+    EXPECT_EQ(shown.mail.text, "\nplain reply\n") << "the stored body instead, as the reader kept it";
+    EXPECT_EQ(shown.mail.subject, "second");
+
+    // Gone altogether.
+    std::remove(path.c_str());
+    shown = message::ShowMail(path, log.Stamp, first, true);
+    EXPECT_EQ(shown.status, message::StoredStatus::CannotRead);
+    EXPECT_FALSE(shown.error.empty());
+}
+
+TEST(StoredMail, ChangedLogs)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("log.txt");
+    const std::string log = kMail2 + kMail2;
+    struct Case {
+        const char* name;
+        std::string now;
+        bool sameStamp;  // the test keeps the loaded stamp's time
+    };
+    const std::vector<Case> cases = {
+        {"grown", log + "more\n", false},
+        {"shrunk", log.substr(0, log.size() - 3), false},
+        {"same size, terminator gone", log.substr(0, log.size() - 2) + "x\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(path, log);
+        becky reader;
+        ASSERT_TRUE(reader.Read(path));
+        Write(path, c.now);
+        LogStamp stamp = reader.Stamp;
+        if (c.sameStamp) {
+            becky now;
+            ASSERT_TRUE(now.Read(path));
+            stamp.Modified = now.Stamp.Modified;  // as if written within the same tick
+        }
+        const MailLoginfo& m = reader.Mails.back();
+        EXPECT_EQ(message::ReadStoredMail(path, stamp, m.RangeStart, m.RangeEnd, true).status,
+                  message::StoredStatus::Changed);
+    }
+}
+
+TEST(StoredMail, NotesDocumentFields)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("notes.txt");
+    const std::string doc =
+        "$AdditionalHeaders: Message-Id: <n1@x>\nSubject: \x83\x65\x83\x58\x83\x67\nFrom: CN=Taro/O=Example\n"
+        "SendTo: CN=Hanako/O=Example, CN=Jiro/O=Example\nCopyTo: CN=Saburo/O=Example\n"
+        "PostedDate: 03/02/03 9:12:34\n$Revisions: 1\nbody line\n\f\n";
+    Write(path, doc);
+    note log;
+    ASSERT_TRUE(log.Read(path));
+    ASSERT_EQ(log.Mails.size(), 1u);
+    const message::MailShowing shown = message::ShowMail(path, log.Stamp, log.Mails.front(), false);
+    ASSERT_EQ(shown.status, message::StoredStatus::Ok);
+    EXPECT_EQ(shown.mail.subject, "テスト");
+    EXPECT_EQ(message::FormatAddresses(shown.mail.from), "CN=Taro/O=Example");
+    EXPECT_EQ(message::FormatAddresses(shown.mail.to), "CN=Hanako/O=Example, CN=Jiro/O=Example");
+    EXPECT_EQ(message::FormatAddresses(shown.mail.cc), "CN=Saburo/O=Example");
+    EXPECT_EQ(shown.mail.date, "03/02/03 9:12:34");
+    EXPECT_EQ(shown.mail.text, "body line\n");
+}
+
+}  // namespace
