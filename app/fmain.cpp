@@ -21,6 +21,7 @@
 #include "app/ToolSeparator.h"
 #include "forms/CheckListBox.h"
 #include "forms/DesignFont.h"
+#include "forms/MailAttachmentList.h"
 #include "forms/MailHeaderView.h"
 #include "forms/MailPane.h"
 #include "forms/MailTextView.h"
@@ -178,6 +179,20 @@ void TTavix::CreateMenus()
 
     menuSerch = tagged(bar->addAction(QStringLiteral("検索(&S)")), "menuSerch", 0);
 
+    menuView = bar->addMenu(QStringLiteral("表示(&V)"));
+    menuView->setObjectName(QStringLiteral("menuView"));
+    menuViewSource = menuView->addAction(QStringLiteral("ソースを表示(&U)"));
+    menuViewSource->setObjectName(QStringLiteral("menuViewSource"));
+    menuViewSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    menuViewStoredBody = menuView->addAction(QStringLiteral("保存された本文を表示(&B)"));
+    menuViewStoredBody->setObjectName(QStringLiteral("menuViewStoredBody"));
+    menuViewStoredBody->setCheckable(true);
+    connect(menuViewSource, &QAction::triggered, this, [this] {
+        if (MailPane* pane = ActivePane())
+            pane->ShowSource();
+    });
+    connect(menuViewStoredBody, &QAction::toggled, this, &TTavix::SetStoredBody);
+
     menuConfig = bar->addMenu(QStringLiteral("設定(&C)"));
     menuConfig->setObjectName(QStringLiteral("menuConfig"));
     menuFont = menuConfig->addMenu(QStringLiteral("ﾌｫﾝﾄ(&F)"));
@@ -207,6 +222,7 @@ bool TTavix::AddFileName(const std::string& fileName)
     view->show();
     frmFile->AddLine(platform::FileNameText(fileName));
     SetFonts();
+    SetStoredBody();
     FollowColumnDrags(view->Pane->TreeView);
     SetColumnWidths();
     return true;
@@ -277,13 +293,14 @@ void TTavix::ShowSerchResult()
         MdiArea->addSubWindow(SerchWindow);
         SerchWindow->show();
         SetFonts();
+        SetStoredBody();
         FollowColumnDrags(SerchWindow->Pane->TreeView);
         SetColumnWidths();
     }
     SerchWindow->ClearMails();
     const session::HitList hits = Logs.Hits();
-    for (const MailLoginfo* mail : hits.Mails)
-        SerchWindow->AddMail(mail);
+    for (std::size_t i = 0; i < hits.Mails.size(); ++i)
+        SerchWindow->AddMail(hits.Mails[i], hits.Logs[i]);
     const long long threads = hits.Threads;
     Infomation->setText(QString::number(threads) + QStringLiteral(" Group HIT"));
     SerchWindow->Pane->SetWords(SerchWords.Words());
@@ -382,6 +399,7 @@ void TTavix::SetFonts()
     if (SerchWindow) {
         targets.push_back({settings::FontKind::Text, SerchWindow->RichEdit});
         targets.push_back({settings::FontKind::Text, SerchWindow->Pane->Header});
+        targets.push_back({settings::FontKind::Text, SerchWindow->Pane->Attachments});
         targets.push_back({settings::FontKind::Tree, SerchWindow->TreeView});
     }
     if (frmFile)
@@ -389,9 +407,29 @@ void TTavix::SetFonts()
     for (TfrmView* view : Window) {
         targets.push_back({settings::FontKind::Text, view->RichEdit});
         targets.push_back({settings::FontKind::Text, view->Pane->Header});
+        targets.push_back({settings::FontKind::Text, view->Pane->Attachments});
         targets.push_back({settings::FontKind::Tree, view->TreeView});
     }
     settings::SetFonts(settings::SettingsFileName(), targets);
+}
+
+void TTavix::SetStoredBody()
+{
+    const bool stored = menuViewStoredBody->isChecked();
+    if (SerchWindow)
+        SerchWindow->Pane->SetStoredBody(stored);
+    for (TfrmView* view : Window)
+        view->Pane->SetStoredBody(stored);
+}
+
+MailPane* TTavix::ActivePane() const
+{
+    QMdiSubWindow* active = MdiArea->activeSubWindow();
+    if (auto* view = qobject_cast<TfrmView*>(active))
+        return view->Pane;
+    if (auto* result = qobject_cast<TfrmSerch*>(active))
+        return result->Pane;
+    return nullptr;
 }
 
 void TTavix::SetColumnWidths()

@@ -24,6 +24,7 @@
 #include "settings/ColumnWidths.h"
 
 class MailTreeView;
+class MailPane;
 class TfrmSerch;
 class TfrmView;
 
@@ -61,6 +62,11 @@ public:
     // Gives the file list, every viewer and the result window the three
     // stored fonts.
     void SetFonts();
+    // Gives every viewer and the result window the text choice of the view
+    // menu (the decoded mail, or the body as stored).
+    void SetStoredBody();
+    // The mail pane of the active viewer or result window, or nullptr.
+    MailPane* ActivePane() const;
     // Gives every tree the column widths (read from the settings file at the
     // first show, then the ones last dragged in any tree).
     void SetColumnWidths();
@@ -95,6 +101,9 @@ public:
     QAction* menuFileOpen;
     QAction* menuFileClose;
     QAction* menuSerch;
+    QMenu* menuView;
+    QAction* menuViewSource;      // ソースを表示 (Ctrl+U)
+    QAction* menuViewStoredBody;  // the body as stored, checkable
     QMenu* menuConfig;
     QMenu* menuFont;
     QAction* menuFontFile;

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTreeView>
@@ -24,6 +27,9 @@
 #include "forms/MailTreeView.h"
 #include "forms/fViewer.h"
 #include "forms/ffile.h"
+#include "readers/LogType.h"
+#include "readers/becky.h"
+#include "session/OpenLogs.h"
 #include "platform/widgets/OpenDialog.h"
 
 // Defined in gui_bench_logs.cpp.
@@ -177,32 +183,104 @@ void BM_TreeOnly(benchmark::State& state)
 }
 BENCHMARK(BM_TreeOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A 50 MB body clicked in the tree, until the text pane has painted.
-void BM_ShowLargeBody(benchmark::State& state)
+// Writes bytes to a file of the system's temporary folder; its path.
+std::string WriteBenchFile(const char* name, const std::string& bytes)
 {
-    const bool oneLine = state.range(0) == 1;
-    std::vector<MailLoginfo> mails(1);
-    const std::string line = "本文の行です。 This is a line of the body text, long enough.\n";
-    std::string body;
-    while (body.size() < 50u * 1024 * 1024)
-        body += line;
-    if (oneLine)
-        std::replace(body.begin(), body.end(), '\n', ' ');
-    TextArena texts;
-    mails[0].Body = texts.Keep(body);
+    const std::string path = (QDir::tempPath() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+// A mail of 50 MB clicked in the tree, until the text pane has painted: the
+// mail read back from its log and parsed. Arg 0: a 50 MB text body; 1: the
+// same as one line; 2: a short text with a 50 MB base64 attachment.
+void BM_ShowLargeMail(benchmark::State& state)
+{
+    const int shape = static_cast<int>(state.range(0));
+    std::string mail =
+        "From: Bench <bench@example.jp>\nTo: a@example.jp\nSubject: large\n"
+        "Date: Mon, 3 Feb 2003 09:12:34 +0900\nMessage-Id: <large@bench>\nMIME-Version: 1.0\n";
+    if (shape == 2) {
+        mail += "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nsee attached\n"
+                "--b\nContent-Type: application/octet-stream; name=big.bin\nContent-Transfer-Encoding: base64\n\n";
+        const std::string line(76, 'Q');
+        while (mail.size() < 50u * 1024 * 1024)
+            mail += line + "\n";
+        mail += "--b--\n";
+    } else {
+        mail += "Content-Type: text/plain; charset=Shift_JIS\n\n";
+        const std::string line = "This is a line of the body text, long enough to be a line.\n";
+        std::string body;
+        while (body.size() < 50u * 1024 * 1024)
+            body += line;
+        if (shape == 1)
+            std::replace(body.begin(), body.end(), '\n', ' ');
+        mail += body + "\n";
+    }
+    mail += ".\n";
+    session::OpenLog entry;
+    entry.Path = WriteBenchFile("tavix-bench-large-mail.log", mail);
+    entry.Type = becky_log_type;
+    entry.Log = std::make_unique<becky>();
+    entry.Log->Read(entry.Path);
+    const MailLoginfo& record = entry.Log->Mails.front();
     MailPane pane(137, 17);
     pane.resize(800, 600);
     pane.show();
-    pane.LoadTree({&mails[0]});
+    pane.LoadTree({&record});
     for (auto _ : state) {
-        pane.ShowMail(mails[0]);
+        pane.ShowMail(record, entry);
         pane.RichEdit->viewport()->repaint();
         state.PauseTiming();
         pane.ClearText();
         state.ResumeTiming();
     }
-    state.counters["MB"] = static_cast<double>(body.size()) / (1024 * 1024);
+    state.counters["MB"] = static_cast<double>(mail.size()) / (1024 * 1024);
+    QFile::remove(QString::fromStdString(entry.Path));
 }
-BENCHMARK(BM_ShowLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ShowLargeMail)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Clicking from mail to mail of a large log (1 GB in the goal measurement:
+// TAVIX_BENCH_CLICK_MB sets the size, 64 MB by default): each click reads the
+// mail back from the log, parses and paints it.
+void BM_ClickThroughLog(benchmark::State& state)
+{
+    const char* mb = std::getenv("TAVIX_BENCH_CLICK_MB");
+    const std::size_t target = (mb ? std::strtoull(mb, nullptr, 10) : 64) * 1024 * 1024;
+    std::string log;
+    std::size_t n = 0;
+    while (log.size() < target) {
+        const std::string id = std::to_string(n++);
+        log += "From: =?ISO-2022-JP?B?GyRCOzNFRBsoQg==?= <s" + id + "@example.jp>\nTo: t@example.jp\nSubject: mail " +
+               id + "\nDate: Mon, 3 Feb 2003 09:12:34 +0900\nMessage-Id: <" + id +
+               "@bench>\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=a\n\n--a\n"
+               "Content-Type: text/plain; charset=ISO-2022-JP\n\n\x1b$B$3$s$K$A$O\x1b(B\n" +
+               std::string(900, 'x') + "\n--a\nContent-Type: text/html\n\n<p>hello</p>\n--a--\n.\n";
+    }
+    session::OpenLog entry;
+    entry.Path = WriteBenchFile("tavix-bench-click.log", log);
+    log.clear();
+    log.shrink_to_fit();
+    entry.Type = becky_log_type;
+    entry.Log = std::make_unique<becky>();
+    entry.Log->Read(entry.Path);
+    std::vector<const MailLoginfo*> mails;
+    for (const MailLoginfo& m : entry.Log->Mails)
+        mails.push_back(&m);
+    MailPane pane(137, 17);
+    pane.resize(800, 600);
+    pane.show();
+    std::size_t i = 0;
+    const std::size_t step = std::max<std::size_t>(1, mails.size() / 1000);
+    for (auto _ : state) {
+        pane.ShowMail(*mails[i % mails.size()], entry);
+        pane.RichEdit->viewport()->repaint();
+        i += step;
+    }
+    QFile::remove(QString::fromStdString(entry.Path));
+}
+BENCHMARK(BM_ClickThroughLog)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace

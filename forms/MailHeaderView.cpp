@@ -1,24 +1,20 @@
 #include "forms/MailHeaderView.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "platform/qt/MailTextDecoder.h"
-
 namespace {
 
-// A header value shows its first line only, without the blanks before it.
-std::string_view FirstLine(std::string_view text)
-{
-    text = text.substr(0, std::min(text.size(), text.find_first_of("\r\n")));
-    return text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
-}
+// A value longer than this is cut in the block; the tooltip has all of it.
+constexpr int kMaxShown = 400;
 
 QString Row(const QString& label, const QString& value)
 {
-    return QStringLiteral("<tr><td style=\"padding-right:8px\"><b>") + label + QStringLiteral("</b></td><td>") +
-           value.toHtmlEscaped() + QStringLiteral("</td></tr>");
+    QString shown = value;
+    if (shown.size() > kMaxShown)
+        shown = shown.left(kMaxShown) + QStringLiteral(" …");
+    return QStringLiteral("<tr><td style=\"padding-right:8px\" valign=\"top\"><b>") + label +
+           QStringLiteral("</b></td><td>") + shown.toHtmlEscaped() + QStringLiteral("</td></tr>");
 }
+
+QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 
@@ -26,32 +22,50 @@ MailHeaderView::MailHeaderView(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::RichText);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setWordWrap(false);
+    setWordWrap(true);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::AlternateBase);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Plain);
     setMargin(2);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     hide();
 }
 
-void MailHeaderView::ShowMail(const MailLoginfo& mail)
+void MailHeaderView::ShowMail(const message::ShownMail& mail)
 {
-    sender_ = platform::DecodeSender(FirstLine(mail.From));
-    date_ = platform::DecodeText(FirstLine(mail.Date));
-    subject_ = platform::DecodeHeader(FirstLine(mail.Subject));
-    setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + Row(QStringLiteral("差出人"), sender_) +
-            Row(QStringLiteral("日付"), date_) + Row(QStringLiteral("件名"), subject_) + QStringLiteral("</table>"));
+    sender_ = Text(message::FormatAddresses(mail.from));
+    to_ = Text(message::FormatAddresses(mail.to));
+    cc_ = Text(message::FormatAddresses(mail.cc));
+    date_ = Text(mail.date);
+    subject_ = Text(mail.subject);
+    QString rows = Row(QStringLiteral("差出人"), sender_);
+    if (!to_.isEmpty())
+        rows += Row(QStringLiteral("宛先"), to_);
+    if (!cc_.isEmpty())
+        rows += Row(QStringLiteral("CC"), cc_);
+    rows += Row(QStringLiteral("日付"), date_) + Row(QStringLiteral("件名"), subject_);
+    setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows + QStringLiteral("</table>"));
+    QString tip;
+    for (const auto& [label, value] : {std::pair{QStringLiteral("差出人"), sender_}, {QStringLiteral("宛先"), to_},
+                                       {QStringLiteral("CC"), cc_}}) {
+        if (value.size() > 60)
+            tip += label + QStringLiteral(": ") + value + QLatin1Char('\n');
+    }
+    tip.chop(1);
+    setToolTip(tip);
     show();
 }
 
 void MailHeaderView::Clear()
 {
     sender_.clear();
+    to_.clear();
+    cc_.clear();
     date_.clear();
     subject_.clear();
+    setToolTip(QString());
     clear();
     hide();
 }

@@ -6,10 +6,19 @@
 #include <QVBoxLayout>
 
 #include "forms/DesignFont.h"
+#include "forms/MailAttachmentList.h"
 #include "forms/MailHeaderView.h"
+#include "forms/MailSourceWindow.h"
 #include "forms/MailTextView.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
+#include "message/MimeMail.h"
+#include "message/SafeFileName.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/qt/PathText.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/SaveDialog.h"
+#include "readers/LogType.h"
 
 MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidget(parent)
 {
@@ -36,7 +45,12 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
     auto* mailLayout = new QVBoxLayout(mail);
     mailLayout->setContentsMargins(0, 0, 0, 0);
     mailLayout->setSpacing(0);
+    Attachments = new MailAttachmentList;
+    Attachments->setObjectName(QStringLiteral("Attachments"));
+    Attachments->setFont(DesignFont());
+    connect(Attachments, &MailAttachmentList::SaveRequested, this, &MailPane::SaveAttachment);
     mailLayout->addWidget(Header);
+    mailLayout->addWidget(Attachments);
     mailLayout->addWidget(RichEdit, 1);
 
     Splitter = new QSplitter(Qt::Vertical);
@@ -59,6 +73,10 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
     FindPreviousAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(FindPreviousAction, &QAction::triggered, RichEdit, &MailTextView::FindPrevious);
     addAction(FindPreviousAction);
+
+    SourceAction = new QAction(QStringLiteral("ソースを表示(&U)"), this);
+    connect(SourceAction, &QAction::triggered, this, &MailPane::ShowSource);
+    addAction(SourceAction);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,10 +107,94 @@ int MailPane::SelectedNode() const
     return Model->NodeIndex(selected.first());
 }
 
-void MailPane::ShowMail(const MailLoginfo& mail)
+void MailPane::ShowMail(const MailLoginfo& mail, const session::OpenLog& log)
 {
-    Header->ShowMail(mail);
-    RichEdit->SetBytes(std::string(mail.Body));
+    mail_ = &mail;
+    log_ = &log;
+    const bool becky = log.Type == becky_log_type;
+    const LogStamp stamp = log.Log ? log.Log->Stamp : LogStamp{};
+    const message::MailShowing shown = message::ShowMail(log.Path, stamp, mail, becky);
+    Header->ShowMail(shown.mail);
+    Attachments->SetAttachments(shown.mail.attachments);
+    if (storedBody_)
+        RichEdit->SetBytes(std::string(mail.Body));
+    else
+        RichEdit->SetText(shown.mail.text);
+    TellSourceProblem(shown);
+}
+
+void MailPane::TellSourceProblem(const message::MailShowing& shown)
+{
+    if (shown.status == message::StoredStatus::Ok || !log_ || log_->SourceChangeTold)
+        return;
+    log_->SourceChangeTold = true;
+    const QString path = platform::PathText(log_->Path);
+    if (shown.status == message::StoredStatus::Changed)
+        platform::ShowMessageBox(
+            QStringLiteral("ファイルが読み込んだ後に変更されています。読み込んだときの内容を表示します。\n%1").arg(path));
+    else
+        platform::ShowMessageBox(QStringLiteral("ファイルを読めません。読み込んだときの内容を表示します。\n%1\n%2")
+                                     .arg(path, QString::fromLocal8Bit(shown.error.c_str())));
+}
+
+void MailPane::SetStoredBody(bool stored)
+{
+    if (stored == storedBody_)
+        return;
+    storedBody_ = stored;
+    if (mail_ && log_)
+        ShowMail(*mail_, *log_);
+}
+
+std::optional<std::string> MailPane::StoredBytes()
+{
+    if (!mail_ || !log_ || !log_->Log)
+        return std::nullopt;
+    message::StoredMail stored = message::ReadStoredMail(log_->Path, log_->Log->Stamp, mail_->RangeStart,
+                                                         mail_->RangeEnd, log_->Type == becky_log_type);
+    if (stored.status != message::StoredStatus::Ok) {
+        const QString path = platform::PathText(log_->Path);
+        if (stored.status == message::StoredStatus::Changed)
+            platform::ShowMessageBox(QStringLiteral("ファイルが読み込んだ後に変更されています。\n%1").arg(path));
+        else
+            platform::ShowMessageBox(QStringLiteral("ファイルを読めません。\n%1\n%2")
+                                         .arg(path, QString::fromLocal8Bit(stored.error.c_str())));
+        return std::nullopt;
+    }
+    return std::move(stored.bytes);
+}
+
+void MailPane::ShowSource()
+{
+    std::optional<std::string> bytes = StoredBytes();
+    if (!bytes)
+        return;
+    auto* window = new MailSourceWindow(Header->Subject(), std::move(*bytes), RichEdit->font(), this);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void MailPane::SaveAttachment(int index)
+{
+    if (index < 0 || !log_ || log_->Type != becky_log_type)
+        return;
+    const std::optional<std::string> bytes = StoredBytes();
+    if (!bytes)
+        return;
+    const std::string_view mail = message::WithoutTerminator(*bytes, true);
+    const message::ShownMail shown = message::ReadMimeMail(mail);
+    const std::optional<std::string> content = message::AttachmentContent(mail, static_cast<std::size_t>(index));
+    if (!content || static_cast<std::size_t>(index) >= shown.attachments.size())
+        return;
+    const std::string proposed = message::SafeFileName(shown.attachments[static_cast<std::size_t>(index)].fileName);
+    const std::optional<QString> path =
+        platform::RunSaveDialog(this, QStringLiteral("名前を付けて保存"), QString::fromStdString(proposed));
+    if (!path)
+        return;
+    if (const std::optional<std::string> error = platform::ReplaceFileContent(platform::CorePath(*path), *content))
+        platform::ShowMessageBox(QStringLiteral("保存できませんでした。\n%1\n%2")
+                                     .arg(*path, QString::fromLocal8Bit(error->c_str())));
 }
 
 void MailPane::SetWords(const std::vector<std::string>& words)
@@ -102,6 +204,9 @@ void MailPane::SetWords(const std::vector<std::string>& words)
 
 void MailPane::ClearText()
 {
+    mail_ = nullptr;
+    log_ = nullptr;
     Header->Clear();
+    Attachments->SetAttachments({});
     RichEdit->Clear();
 }

@@ -1,18 +1,27 @@
 #pragma once
 // The body of a viewer and of the search result window: the thread tree at
 // the top, a splitter, and below it the chosen mail (clicked, or reached
-// with the keyboard): a header block (sender, date, subject) above its text.
+// with the keyboard) as a reader sees it: a header block (sender, recipients,
+// date, subject), the line of its attachments, then its text. The mail is
+// read back from its log and parsed by the message layer; with the stored
+// body chosen, the text is the body as the log holds it.
 // The search words given to it are marked in the text; F3 and Shift+F3 (with
-// the focus anywhere in the pane) go to their next and previous occurrence.
+// the focus anywhere in the pane) go to their next and previous occurrence;
+// ShowSource (the main window's Ctrl+U) opens the mail's stored bytes in a
+// window of their own.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "message/MailShow.h"
 #include "model/MailLoginfo.h"
+#include "session/OpenLogs.h"
 
 class QAction;
 class QSplitter;
+class MailAttachmentList;
 class MailHeaderView;
 class MailTextView;
 class MailTreeView;
@@ -30,22 +39,45 @@ public:
     void LoadTree(std::vector<const MailLoginfo*> mails);
     // Absolute index of the selected node, -1 when there is none.
     int SelectedNode() const;
-    // Shows a mail's header block and its body from its first line.
-    void ShowMail(const MailLoginfo& mail);
+    // Shows a mail of log (which must outlive its showing: ClearText lets
+    // go of it) from its first line.
+    void ShowMail(const MailLoginfo& mail, const session::OpenLog& log);
     void ClearText();
+    // Whether the text is the body as stored (the log's bytes) instead of
+    // the decoded mail; the shown mail is shown again.
+    void SetStoredBody(bool stored);
+    bool StoredBody() const { return storedBody_; }
+    // Opens the shown mail's stored bytes in a window (Ctrl+U); nothing
+    // without a mail.
+    void ShowSource();
+    // Asks where to save attachment number index of the shown mail, then
+    // writes it there.
+    void SaveAttachment(int index);
     // The words whose occurrences the text marks (code page 932 bytes).
     void SetWords(const std::vector<std::string>& words);
 
     MailTreeView* TreeView;
     QSplitter* Splitter;
     MailHeaderView* Header;
+    MailAttachmentList* Attachments;
     MailTextView* RichEdit;
     MailTreeModel* Model;
     QAction* FindNextAction;      // F3
     QAction* FindPreviousAction;  // Shift+F3
+    QAction* SourceAction;        // ソースを表示 (the main window's Ctrl+U)
 
 signals:
     // A click anywhere in the tree (on a node or not), or a key that moved
     // its selection.
     void TreeClicked();
+
+private:
+    // The shown mail's stored bytes, or nothing (after telling the user why).
+    std::optional<std::string> StoredBytes();
+    // Tells once per log that its file changed or went since it was loaded.
+    void TellSourceProblem(const message::MailShowing& shown);
+
+    const MailLoginfo* mail_ = nullptr;
+    const session::OpenLog* log_ = nullptr;
+    bool storedBody_ = false;
 };

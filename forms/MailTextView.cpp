@@ -35,8 +35,22 @@ MailTextView::MailTextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void MailTextView::SetBytes(std::string bytes)
 {
+    const platform::TextCharset charset = platform::ClassifyText(bytes);
+    Show(std::move(bytes), charset);
+}
+
+void MailTextView::SetText(std::string utf8)
+{
+    Show(std::move(utf8), platform::TextCharset::Utf8);
+}
+
+void MailTextView::Show(std::string bytes, platform::TextCharset charset)
+{
+    const bool remark = (charset == platform::TextCharset::Utf8) != (charset_ == platform::TextCharset::Utf8);
     bytes_ = std::move(bytes);
-    charset_ = platform::ClassifyText(bytes_);
+    charset_ = charset;
+    if (remark)
+        MarkWords();
     IndexLines();
     anchor_ = cursor_ = Pos{};
     found_.reset();
@@ -181,9 +195,23 @@ std::vector<std::pair<int, int>> MailTextView::MarkedRuns(int line) const
 
 void MailTextView::SetWords(const std::vector<std::string>& words)
 {
-    marks_.SetWords(words);
-    found_.reset();
+    words_ = words;
+    MarkWords();
     viewport()->update();
+}
+
+void MailTextView::MarkWords()
+{
+    if (charset_ != platform::TextCharset::Utf8) {
+        marks_.SetWords(words_);
+    } else {
+        std::vector<std::string> utf8;
+        utf8.reserve(words_.size());
+        for (const std::string& word : words_)
+            utf8.push_back(platform::DecodeText(word, platform::TextCharset::Cp932).toStdString());
+        marks_.SetWords(utf8);
+    }
+    found_.reset();
 }
 
 bool MailTextView::FindNext()

@@ -30,8 +30,10 @@ public:
 
     explicit MailTextView(QWidget* parent = nullptr);
 
-    // Shows the text from its first line, nothing selected.
+    // Shows the text from its first line, nothing selected: stored bytes in
+    // their display charset, or (SetText) text already decoded to UTF-8.
     void SetBytes(std::string bytes);
+    void SetText(std::string utf8);
     void Clear();
 
     int LineCount() const { return static_cast<int>(starts_.size()) - 1; }
@@ -41,7 +43,8 @@ public:
     QString Text() const;
     int FirstVisibleLine() const;
 
-    // The words whose occurrences are marked (code page 932 bytes).
+    // The words whose occurrences are marked (code page 932 bytes; in a
+    // UTF-8 text their UTF-8 forms are marked).
     void SetWords(const std::vector<std::string>& words);
     // Select the next (previous) occurrence after (before) the one last
     // found, wrapping round; false, and nothing changes, when there is none.
@@ -88,7 +91,11 @@ private:
     Pos PosOfByte(std::size_t byte, bool end) const;
     bool Select(const std::optional<WordMarks::Occurrence>& occurrence);
 
+    void Show(std::string bytes, platform::TextCharset charset);
+    void MarkWords();
+
     std::string bytes_;
+    std::vector<std::string> words_;  // as given (code page 932)
     platform::TextCharset charset_ = platform::TextCharset::Cp932;
     std::vector<std::size_t> starts_{0};  // start of every shown line, then the end
     // The ISO-2022-JP shift at the start of each shown line (ASCII for every

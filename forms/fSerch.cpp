@@ -27,18 +27,21 @@ TfrmSerch::~TfrmSerch() = default;
 void TfrmSerch::ClearMails()
 {
     HitMails.clear();
+    HitLogs.clear();
 }
 
 void TfrmSerch::ForgetMails()
 {
     HitMails.clear();
+    HitLogs.clear();
     Pane->ClearText();
     Pane->LoadTree({});
 }
 
-void TfrmSerch::AddMail(const MailLoginfo* mail)
+void TfrmSerch::AddMail(const MailLoginfo* mail, const session::OpenLog* log)
 {
     HitMails.push_back(mail);
+    HitLogs.push_back(log);
 }
 
 void TfrmSerch::MakeTree()
@@ -56,7 +59,7 @@ void TfrmSerch::TreeViewClick()
     const int node = Pane->SelectedNode();
     if (node < 0 || static_cast<std::size_t>(node) >= HitMails.size())
         return;
-    Pane->ShowMail(*HitMails[static_cast<std::size_t>(node)]);
+    Pane->ShowMail(*HitMails[static_cast<std::size_t>(node)], *HitLogs[static_cast<std::size_t>(node)]);
 }
 
 void TfrmSerch::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 
 #include "model/MailLoginfo.h"
+#include "session/OpenLogs.h"
 
 class MailPane;
 class MailTextView;
@@ -23,13 +24,15 @@ public:
     // Empties the list, the tree and the text without a word to the user:
     // run before a log whose mails may be listed is destroyed.
     void ForgetMails();
-    void AddMail(const MailLoginfo* mail);
+    // A mail of log (both must outlive the list: see ForgetMails).
+    void AddMail(const MailLoginfo* mail, const session::OpenLog* log);
     // Builds the tree from HitMails; tells the user when there is nothing.
     void MakeTree();
     // Shows the body of the selected node's mail.
     void TreeViewClick();
 
     std::vector<const MailLoginfo*> HitMails;  // not owned; entry i is node i
+    std::vector<const session::OpenLog*> HitLogs;  // the log of each of HitMails
 
     MailPane* Pane;
     QTreeView* TreeView;

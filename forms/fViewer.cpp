@@ -108,7 +108,7 @@ void TfrmView::TreeViewClick()
     const int node = Pane->SelectedNode();
     if (node < 0)
         return;
-    Pane->ShowMail(*Pane->Model->Mail(node));
+    Pane->ShowMail(*Pane->Model->Mail(node), entry_);
 }
 
 void TfrmView::showEvent(QShowEvent* event)

@@ -234,6 +234,7 @@ HitList OpenLogs::Hits() const
             if (threads.count(mail.ThreadNo) == 0)
                 continue;
             hits.Mails.push_back(&mail);
+            hits.Logs.push_back(entry.get());
             if (mail.Depth == 0)
                 ++hits.Threads;
         }

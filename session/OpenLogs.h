@@ -34,6 +34,9 @@ struct OpenLog {
     std::string ReadError;         // the system's text of the last failed read
     SearchWords Words;             // of the searches since the last new one
     LogView* View = nullptr;       // who shows it, if anyone
+    // The user has been told that the file changed (or went) since it was
+    // loaded; told once per log, by whichever window shows its mails.
+    mutable bool SourceChangeTold = false;
 };
 
 enum class OpenResult {
@@ -47,6 +50,7 @@ enum class OpenResult {
 // thread order, and the number of hit threads (their top mails).
 struct HitList {
     std::vector<const MailLoginfo*> Mails;
+    std::vector<const OpenLog*> Logs;  // the log of each mail (same index)
     long long Threads = 0;
 };
 

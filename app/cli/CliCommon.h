@@ -52,5 +52,7 @@ int RunType(const Args& args);
 int RunTree(const Args& args);
 int RunMails(const Args& args);
 int RunSearch(const Args& args);
+int RunShow(const Args& args);    // not in builds without the message layer
+int RunSource(const Args& args);
 
 }  // namespace cli

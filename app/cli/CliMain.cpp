@@ -15,6 +15,13 @@ const char kHelp[] =
     "  mails FILE      every mail of a log, one escaped line each\n"
     "  search [--new W | --and W | --or W]... [--] FILE...\n"
     "                  word searches over logs, as the search box does\n"
+#ifdef TAVIX_HAVE_MESSAGE
+    "  show FILE N     the N-th mail as a reader sees it (MIME decoded, UTF-8)\n"
+    "  source FILE N   the N-th mail's stored bytes\n"
+#else
+    "  source FILE N   the N-th mail's stored bytes\n"
+    "                  ('show' is not in this build: it needs GMime 3)\n"
+#endif
     "\n"
     "Every output line ends in LF; messages go to standard error, one line\n"
     "each. Exit codes: 0 done, 1 a file that cannot be read, 2 a usage error,\n"
@@ -30,6 +37,10 @@ constexpr Command kCommands[] = {
     {"tree", cli::RunTree},
     {"mails", cli::RunMails},
     {"search", cli::RunSearch},
+#ifdef TAVIX_HAVE_MESSAGE
+    {"show", cli::RunShow},
+#endif
+    {"source", cli::RunSource},
 };
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "forms/MailAttachmentList.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+MailAttachmentList::MailAttachmentList(QWidget* parent) : QListWidget(parent)
+{
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setToolTip(QStringLiteral("ダブルクリックで保存"));
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit SaveRequested(row(item)); });
+    hide();
+}
+
+QString MailAttachmentList::SizeText(std::uint64_t bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 バイト").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+void MailAttachmentList::SetAttachments(const std::vector<message::MailAttachment>& attachments)
+{
+    clear();
+    for (const message::MailAttachment& a : attachments) {
+        const QString name = a.fileName.empty() ? QStringLiteral("(名前なし)") : QString::fromStdString(a.fileName);
+        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(name, SizeText(a.size)), this);
+        item->setToolTip(QStringLiteral("%1\n%2, %3 バイト").arg(name, QString::fromStdString(a.mediaType)).arg(a.size));
+    }
+    setVisible(!attachments.empty());
+    updateGeometry();
+}
+
+QSize MailAttachmentList::sizeHint() const
+{
+    const int rowHeight = fontMetrics().height() + 6;
+    return {QListWidget::sizeHint().width(), rowHeight + 2 * frameWidth() + 2};
+}
+
+void MailAttachmentList::contextMenuEvent(QContextMenuEvent* event)
+{
+    QListWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    setCurrentItem(item);
+    QMenu menu(this);
+    const int index = row(item);
+    menu.addAction(QStringLiteral("名前を付けて保存(&A)..."), this, [this, index] { emit SaveRequested(index); });
+    menu.exec(event->globalPos());
+}

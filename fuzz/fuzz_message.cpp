@@ -1,0 +1,42 @@
+// The message layer on arbitrary bytes: a mail as a reader sees it, every
+// attachment's content, the charsets and HTML on their own. Nothing crashes
+// or reads past its input, every text that comes out is well-formed UTF-8,
+// the attachments listed are the ones whose content can be had, and safe
+// file names hold no folder part.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/LogChecks.h"
+#include "message/Charset.h"
+#include "message/HeaderText.h"
+#include "message/HtmlText.h"
+#include "message/MimeMail.h"
+#include "message/SafeFileName.h"
+
+using namespace message;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const ShownMail mail = ReadMimeMail(bytes);
+    FuzzCheck(IsUtf8(mail.text) && IsUtf8(mail.subject) && IsUtf8(mail.date));
+    for (const auto* list : {&mail.from, &mail.to, &mail.cc})
+        for (const MailAddress& a : *list)
+            FuzzCheck(IsUtf8(a.name) && IsUtf8(a.address));
+    for (std::size_t i = 0; i < mail.attachments.size() && i < 4; ++i) {
+        const MailAttachment& a = mail.attachments[i];
+        FuzzCheck(IsUtf8(a.fileName) && IsUtf8(a.mediaType));
+        const auto content = AttachmentContent(bytes, i);
+        FuzzCheck(content && content->size() == a.size);
+        const std::string safe = SafeFileName(a.fileName);
+        FuzzCheck(!safe.empty() && safe.find('/') == std::string::npos && safe.find('\\') == std::string::npos &&
+                  safe != "." && safe != ".." && IsUtf8(safe));
+    }
+    FuzzCheck(!AttachmentContent(bytes, mail.attachments.size()));
+    for (const char* label : {"iso-2022-jp", "shift_jis", "euc-jp", "utf-8", "", "big5", "x-unknown"})
+        FuzzCheck(IsUtf8(ToUtf8(bytes, label)));
+    FuzzCheck(IsUtf8(DecodeHeaderText(bytes)));
+    FuzzCheck(IsUtf8(HtmlToText(ValidUtf8(bytes))));
+    return 0;
+}
