@@ -26,6 +26,7 @@
 class MailTreeView;
 class TfrmSerch;
 class TfrmView;
+class WindowMenu;
 
 class TTavix : public QMainWindow {
     Q_OBJECT
@@ -100,6 +101,7 @@ public:
     QAction* menuFontFile;
     QAction* menuFontThred;
     QAction* menuFontView;
+    WindowMenu* menuWindow;  // cascade, tile, icons, the open windows
     QMenu* menuHelp;
     QAction* menuWeb;
 
