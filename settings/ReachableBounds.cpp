@@ -88,13 +88,14 @@ QRect OntoScreens(const QRect& r, const QList<QRect>& screens)
     return ClampInto(r, screens.first());
 }
 
-QRect KeepTitleReachable(const QRect& r, const QRect& area, int grip)
+QRect KeepTitleReachable(const QRect& r, const QRect& area, QSize grip)
 {
     if (area.isEmpty())
         return r;
-    const int left = KeepOnAxis(r.left(), r.width(), area.left(), area.width(), std::min(grip, r.width()));
+    const int left =
+            KeepOnAxis(r.left(), r.width(), area.left(), area.width(), std::min(grip.width(), r.width()));
     // The title bar is at the top: the window may hang out below, not above.
-    const int titleHeight = std::min(grip, r.height());
+    const int titleHeight = std::min(grip.height(), r.height());
     const int top = KeepOnAxis(r.top(), titleHeight, area.top(), area.height(), titleHeight);
     return QRect(QPoint(left, top), r.size());
 }

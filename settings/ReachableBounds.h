@@ -5,6 +5,7 @@
 // (the area has no scroll bars, so a child beyond its edges is lost).
 #include <QList>
 #include <QRect>
+#include <QSize>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -12,8 +13,9 @@ class QMdiSubWindow;
 namespace settings {
 
 // How much of a child's title bar stays inside the MDI area: a strip this
-// wide and this high at the top of the child.
-constexpr int kReachableGrip = 40;
+// wide (room to grab beside the window's icon) and about a title bar high
+// at the top of the child.
+inline constexpr QSize kReachableGrip(100, 30);
 
 // r moved so that it lies wholly inside area; a side longer than the area's
 // is shrunk to the area's. An empty area leaves r as it is.
@@ -23,12 +25,13 @@ QRect ClampInto(const QRect& r, const QRect& area);
 // available areas, the primary one first); else r clamped into the first.
 QRect OntoScreens(const QRect& r, const QList<QRect>& screens);
 
-// r moved (its size kept) just so far that the strip of grip x grip pixels
-// at its top, somewhere along its width, lies inside area: its top between
-// the area's top and grip above the area's bottom, at least grip of its
-// width between the area's left and right. When the area is smaller than
-// the strip, the child's top-left corner goes to the area's.
-QRect KeepTitleReachable(const QRect& r, const QRect& area, int grip = kReachableGrip);
+// r moved (its size kept) just so far that a strip of grip's size at its
+// top, somewhere along its width, lies inside area: its top between the
+// area's top and grip's height above the area's bottom, at least grip's
+// width of it between the area's left and right (all of a child narrower
+// or lower than that). Along a side where the area is smaller than the
+// strip, the child goes to the area's top or left edge.
+QRect KeepTitleReachable(const QRect& r, const QRect& area, QSize grip = kReachableGrip);
 
 // The available areas of the screens, the primary screen's first.
 QList<QRect> AvailableScreenAreas();

@@ -101,9 +101,10 @@ bool FileListReachable(const char* when)
 {
     const QRect area = frmFile->parentWidget()->rect();
     const QRect r = frmFile->geometry();
-    const int grip = settings::kReachableGrip;
-    const QRect seen = QRect(r.left(), r.top(), r.width(), grip).intersected(area);
-    const bool reachable = r.top() >= area.top() && seen.width() >= grip && seen.height() >= grip;
+    const QSize grip = settings::kReachableGrip;
+    const QRect seen = QRect(r.left(), r.top(), r.width(), grip.height()).intersected(area);
+    const bool reachable =
+            r.top() >= area.top() && seen.width() >= grip.width() && seen.height() >= grip.height();
     std::printf("%s: file list at %s in an area of %dx%d\n", when, qPrintable(Text(r)), area.width(),
                 area.height());
     return reachable;

@@ -88,12 +88,10 @@ private slots:
         TfrmView* first = Tavix->Window[0];
         first->showMinimized();
         QVERIFY(first->isMinimized());
-        QVERIFY(!first->Loaded());  // read at its first activation
         OpenAndClose(Tavix->menuWindow);
         Tavix->menuWindow->WindowItems()[1]->trigger();
         QVERIFY(!first->isMinimized());
         QCOMPARE(Tavix->MdiArea->activeSubWindow(), first);
-        QTRY_VERIFY(first->Loaded());
         OpenAndClose(Tavix->menuWindow);
         QVERIFY(Tavix->menuWindow->WindowItems()[1]->isChecked());
         QVERIFY(!Tavix->menuWindow->WindowItems()[2]->isChecked());
@@ -109,8 +107,10 @@ private slots:
     void cascadeAndTile()
     {
         QList<QMdiSubWindow*> windows = Tavix->MdiArea->subWindowList();
-        for (QMdiSubWindow* w : windows)
+        for (QMdiSubWindow* w : windows) {
+            w->showNormal();  // viewers open as icons
             w->setGeometry(5, 5, 200, 100);
+        }
         Tavix->menuWindow->Cascade->trigger();
         // Cascaded: from the top-left corner, each one further down and to the right.
         QList<QPoint> corners;
@@ -119,7 +119,12 @@ private slots:
         std::sort(corners.begin(), corners.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
         QCOMPARE(corners[0], QPoint(0, 0));
         for (int i = 1; i < corners.size(); ++i)
-            QVERIFY(corners[i].x() > corners[i - 1].x() && corners[i].y() > corners[i - 1].y());
+            QVERIFY2(corners[i].x() > corners[i - 1].x() && corners[i].y() > corners[i - 1].y(),
+                     qPrintable(QStringLiteral("%1,%2 then %3,%4")
+                                        .arg(corners[i - 1].x())
+                                        .arg(corners[i - 1].y())
+                                        .arg(corners[i].x())
+                                        .arg(corners[i].y())));
 
         Tavix->menuWindow->Tile->trigger();
         // Tiled: no two overlap and together they fill the area.

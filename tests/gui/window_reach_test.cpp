@@ -24,10 +24,10 @@ bool TitleReachable(const QMdiSubWindow* sub)
 {
     const QRect area = sub->parentWidget()->rect();
     const QRect r = sub->geometry();
-    const int grip = settings::kReachableGrip;
-    const QRect title(r.left(), r.top(), r.width(), grip);
+    const QSize grip = settings::kReachableGrip;
+    const QRect title(r.left(), r.top(), r.width(), grip.height());
     const QRect seen = title.intersected(area);
-    return r.top() >= area.top() && seen.width() >= grip && seen.height() >= grip;
+    return r.top() >= area.top() && seen.width() >= grip.width() && seen.height() >= grip.height();
 }
 
 }  // namespace
@@ -102,15 +102,15 @@ private slots:
         QTest::newRow("hanging out right and below stays")
                 << QRect(400, 200, 300, 150) << area << QRect(400, 200, 300, 150);
         QTest::newRow("lower right beyond the edges")
-                << QRect(700, 600, 300, 150) << area << QRect(460, 260, 300, 150);
+                << QRect(700, 600, 300, 150) << area << QRect(400, 270, 300, 150);
         QTest::newRow("far left keeps its right end")
-                << QRect(-900, 100, 300, 150) << area << QRect(-260, 100, 300, 150);
+                << QRect(-900, 100, 300, 150) << area << QRect(-200, 100, 300, 150);
         QTest::newRow("title bar above the area") << QRect(50, -80, 300, 150) << area << QRect(50, 0, 300, 150);
         QTest::newRow("larger than the area keeps its size")
-                << QRect(600, 400, 900, 700) << area << QRect(460, 260, 900, 700);
+                << QRect(600, 400, 900, 700) << area << QRect(400, 270, 900, 700);
         QTest::newRow("narrower than the grip") << QRect(800, 10, 20, 15) << area << QRect(480, 10, 20, 15);
         QTest::newRow("area lower than the grip")
-                << QRect(100, 100, 300, 150) << QRect(0, 0, 500, 30) << QRect(100, 0, 300, 150);
+                << QRect(100, 100, 300, 150) << QRect(0, 0, 500, 20) << QRect(100, 0, 300, 150);
         QTest::newRow("empty area leaves it") << QRect(700, 600, 300, 150) << QRect() << QRect(700, 600, 300, 150);
     }
     void keepTitleReachable()
