@@ -28,6 +28,7 @@
 #include "forms/MailTreeView.h"
 #include "forms/fSerch.h"
 #include "forms/fViewer.h"
+#include "forms/WindowMenu.h"
 #include "forms/ffile.h"
 #include "platform/widgets/ExecutableDir.h"
 #include "platform/widgets/FileNameText.h"
@@ -46,6 +47,7 @@
 #include "settings/FontDialog.h"
 #include "settings/FontSettings.h"
 #include "settings/OpenFileList.h"
+#include "settings/ReachableBounds.h"
 #include "settings/SettingsFiles.h"
 
 namespace {
@@ -79,6 +81,9 @@ TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
     MdiArea = new QMdiArea;
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea);
+    // The area has no scroll bars: a child pushed beyond its edges when the
+    // window shrinks is moved back until its title bar can be reached.
+    settings::KeepSubWindowsReachable(MdiArea);
 
     CreateToolBar();
     CreateMenus();
@@ -200,6 +205,9 @@ void TTavix::CreateMenus()
     menuFontFile = tagged(menuFont->addAction(QStringLiteral("ﾌｧｲﾙ(&F)")), "menuFontFile", 0);
     menuFontThred = tagged(menuFont->addAction(QStringLiteral("ｽﾚｯﾄﾞ(&T)")), "menuFontThred", 1);
     menuFontView = tagged(menuFont->addAction(QStringLiteral("ﾋﾞｭ‐ﾜ(&V)")), "menuFontView", 2);
+
+    menuWindow = new WindowMenu(MdiArea, this);
+    bar->addMenu(menuWindow);
 
     menuHelp = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     menuHelp->setObjectName(QStringLiteral("menuHelp"));

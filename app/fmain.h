@@ -27,6 +27,7 @@ class MailTreeView;
 class MailPane;
 class TfrmSerch;
 class TfrmView;
+class WindowMenu;
 
 class TTavix : public QMainWindow {
     Q_OBJECT
@@ -109,6 +110,7 @@ public:
     QAction* menuFontFile;
     QAction* menuFontThred;
     QAction* menuFontView;
+    WindowMenu* menuWindow;  // cascade, tile, icons, the open windows
     QMenu* menuHelp;
     QAction* menuWeb;
 

@@ -9,6 +9,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/widgets/NormalBounds.h"
 #include "settings/OuterFramePlacement.h"
+#include "settings/ReachableBounds.h"
 
 namespace {
 
@@ -95,18 +96,25 @@ void CWindowState::LoadForm(QWidget* form)
     const platform::IniFile ini(iniPath_);
     if (form->isWindow()) {
         // The frame goes where it was: applied as a whole, and once more
-        // when the window manager has put its frame around the window.
+        // when the window manager has put its frame around the window. A
+        // frame on no screen (a monitor that is gone) comes onto the primary
+        // one; the file keeps what it holds until the window is closed.
         const int top = ini.ReadInteger(section_, prefix + "Top", kDefaultTop);
         const int left = ini.ReadInteger(section_, prefix + "Left", kDefaultLeft);
         const int height = ini.ReadInteger(section_, prefix + "Height", kDefaultHeight);
         const int width = ini.ReadInteger(section_, prefix + "Width", kDefaultWidth);
-        settings::PlaceOuterFrame(form, QRect(left, top, width, height));
+        const QRect stored(left, top, width, height);
+        settings::PlaceOuterFrame(form, settings::OntoScreens(stored, settings::AvailableScreenAreas()));
         return;
     }
     SetTop(form, ini.ReadInteger(section_, prefix + "Top", kDefaultTop));
     SetLeft(form, ini.ReadInteger(section_, prefix + "Left", kDefaultLeft));
     SetOuterHeight(form, ini.ReadInteger(section_, prefix + "Height", kDefaultHeight));
     SetOuterWidth(form, ini.ReadInteger(section_, prefix + "Width", kDefaultWidth));
+    // A child stored beyond the edges of the area as it is now comes back
+    // with its title bar inside it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form))
+        settings::MakeSubWindowReachable(sub);
 }
 
 void CWindowState::SaveForms(const QWidget* mainWindow, const QMdiArea* area)

@@ -25,7 +25,9 @@ public:
     void SaveForm(const QWidget* form);
     // Reads and applies top (default 10), left (10), height (150) and width
     // (300), in this order; a missing key or one that is not a number gives
-    // the default.
+    // the default. A top-level frame on no screen is moved onto the primary
+    // screen; an MDI child of a shown main window keeps its title bar inside
+    // the area (settings/ReachableBounds.h). Nothing is written.
     void LoadForm(QWidget* form);
     // The main window, then every sub-window of its MDI area in creation
     // order. The MDI area is found among the main window's children unless given.

@@ -3,15 +3,21 @@
 # server (Xvfb) and openbox in it, waits until the window manager is up,
 # then runs tavix-wm-placement, which starts and closes the program's
 # windows three times and checks that the stored bounds of the main window
-# stay as they were. Needs xvfb, openbox and x11-utils (tools/setup.sh).
+# stay as they were, and tavix-wm-reach, which checks that a main window
+# stored off every screen and a file list beyond the edges of the shrunken
+# main window come back within reach (TAVIX_WM_SHOTS=FOLDER saves pictures
+# of the screen there). Needs xvfb, openbox and x11-utils (tools/setup.sh).
 #   tools/wm_test.sh [BUILD_DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${TAVIX_BUILD_DIR:-$top/build}}
 check=$build/tests/gui/tavix-wm-placement
-if [ ! -x "$check" ]; then
-  echo "wm_test: $check is missing (build first)"; exit 1
-fi
+reach=$build/tests/gui/tavix-wm-reach
+for program in "$check" "$reach"; do
+  if [ ! -x "$program" ]; then
+    echo "wm_test: $program is missing (build first)"; exit 1
+  fi
+done
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/tavix-runtime-$(id -u)}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -73,3 +79,4 @@ done
 [ "$up" = 1 ] || { echo "wm_test: openbox did not start"; xprop -root | head -20; exit 1; }
 
 QT_QPA_PLATFORM=xcb timeout 120 "$check"
+QT_QPA_PLATFORM=xcb timeout 120 "$reach"

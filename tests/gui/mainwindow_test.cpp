@@ -109,13 +109,14 @@ private slots:
     void menusAsWritten()
     {
         const QList<QAction*> top = Tavix->menuBar()->actions();
-        QCOMPARE(top.size(), 4);
+        QCOMPARE(top.size(), 5);
         QCOMPARE(top[0]->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
         QCOMPARE(top[1], Tavix->menuSerch);
         QCOMPARE(top[1]->text(), QStringLiteral("検索(&S)"));
         QVERIFY(top[1]->menu() == nullptr);
         QCOMPARE(top[2]->text(), QStringLiteral("設定(&C)"));
-        QCOMPARE(top[3]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+        QCOMPARE(top[3]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));  // its items: window_menu_test
+        QCOMPARE(top[4]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
         QCOMPARE(Tavix->menuFile->actions(), (QList<QAction*>{Tavix->menuFileOpen, Tavix->menuFileClose}));
         QCOMPARE(Tavix->menuFileOpen->text(), QStringLiteral("ﾌｧｲﾙを開く(&O)"));
         QCOMPARE(Tavix->menuFileClose->text(), QStringLiteral("ﾌｧｲﾙを閉じる(&C)"));
