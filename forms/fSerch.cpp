@@ -33,7 +33,7 @@ void TfrmSerch::ForgetMails()
 {
     HitMails.clear();
     Pane->ClearText();
-    Pane->LoadTree({});
+    Pane->LoadTree(std::vector<const MailLoginfo*>{});
 }
 
 void TfrmSerch::AddMail(const MailLoginfo* mail)
