@@ -76,7 +76,11 @@ void WhenDialogShows(QString& label, std::function<void(platform::ProgressDialog
 // tree is filled (its last stage) and, when asked, cancels it there, as a
 // click on Cancel landing in that stage does.
 struct TreeFillWatch : session::LogView {
-    explicit TreeFillWatch(session::LogView* view) : view(view) {}
+    // Stands in for view as the one its entry tells, while this lives.
+    explicit TreeFillWatch(TfrmView* view) : view(view), entry(view->Entry()) { entry.View = this; }
+    ~TreeFillWatch() override { entry.View = view; }
+    TreeFillWatch(const TreeFillWatch&) = delete;
+    TreeFillWatch& operator=(const TreeFillWatch&) = delete;
     void PrepareLoaded(const mailcut& log, WorkProgress& progress) override
     {
         ++fills;
@@ -90,6 +94,7 @@ struct TreeFillWatch : session::LogView {
     void LoadDropped() override { view->LoadDropped(); }
 
     session::LogView* view;
+    session::OpenLog& entry;
     bool cancel = false;
     int fills = 0;
     int before = -1;  // permille as the fill starts
@@ -159,7 +164,6 @@ private slots:
         QVERIFY(Tavix->AddFileName(PathBytes(a_)));
         TfrmView* view = Tavix->Window[0];
         TreeFillWatch watch(view);
-        view->Entry().View = &watch;
         watch.cancel = true;
         QVERIFY(!view->LoadLog());
         QCOMPARE(watch.fills, 1);
@@ -176,7 +180,6 @@ private slots:
         // where threading ended toward the end.
         watch.cancel = false;
         QVERIFY(view->LoadLog());
-        view->Entry().View = view;
         QCOMPARE(watch.fills, 2);
         QVERIFY(view->Loaded());
         QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
