@@ -33,6 +33,7 @@
 #include "platform/widgets/ExecutableDir.h"
 #include "platform/widgets/FileNameText.h"
 #include "platform/widgets/HelpFile.h"
+#include "platform/widgets/HelpWindow.h"
 #include "platform/widgets/LongWork.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/OpenDialog.h"
@@ -87,7 +88,7 @@ TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
 
     CreateToolBar();
     CreateMenus();
-    new FileDropFilter(this, [this](const QStringList& paths) { OpenFiles(paths); });
+    new FileDropFilter(this, [this](const QStringList& paths) { OpenDroppedFiles(paths); });
 
     // Loads and searches run on a worker thread; what they change in the
     // open logs is done here, on this thread, while the worker waits.
@@ -162,7 +163,7 @@ void TTavix::CreateToolBar()
     ToolBar->addWidget(Infomation);
 
     connect(ToolButtonOpen, &QToolButton::clicked, this, [this] { menuFileOpenClick(ToolButtonOpen); });
-    connect(ToolButtonHelp, &QToolButton::clicked, this, [this] { ToolButtonHelpClick(ToolButtonHelp); });
+    connect(ToolButtonHelp, &QToolButton::clicked, this, &TTavix::ToolButtonHelpClick);
     for (QToolButton* button : {ToolButtonNew, ToolButtonAnd, ToolButtonOr})
         connect(button, &QToolButton::clicked, this, [this, button] { ToolButtonSerchClick(button); });
 }
@@ -216,15 +217,21 @@ void TTavix::CreateMenus()
     connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(menuFileOpen); });
     connect(menuFileClose, &QAction::triggered, this, [this] { menuFileCloseClick(menuFileClose); });
     connect(menuSerch, &QAction::triggered, this, [this] { ToolButtonSerchClick(menuSerch); });
-    connect(menuWeb, &QAction::triggered, this, [this] { ToolButtonHelpClick(menuWeb); });
+    connect(menuWeb, &QAction::triggered, this, &TTavix::ToolButtonHelpClick);
     for (QAction* item : {menuFontFile, menuFontThred, menuFontView})
         connect(item, &QAction::triggered, this, [this, item] { menuFontClick(item); });
 }
 
 bool TTavix::AddFileName(const std::string& fileName)
 {
-    if (Logs.Open(fileName) != session::OpenResult::Opened)
-        return false;
+    return AddFile(fileName) == session::OpenResult::Opened;
+}
+
+session::OpenResult TTavix::AddFile(const std::string& fileName, std::string* error)
+{
+    const session::OpenResult result = Logs.Open(fileName, error);
+    if (result != session::OpenResult::Opened)
+        return result;
     auto* view = new TfrmView(Logs, Logs[Logs.Count() - 1]);
     MdiArea->addSubWindow(view);
     view->show();
@@ -233,7 +240,7 @@ bool TTavix::AddFileName(const std::string& fileName)
     SetStoredBody();
     FollowColumnDrags(view->Pane->TreeView);
     SetColumnWidths();
-    return true;
+    return result;
 }
 
 void TTavix::CloseFile(int index)
@@ -320,9 +327,18 @@ void TTavix::ShowSerchResult()
     MdiArea->setActiveSubWindow(SerchWindow);
 }
 
-void TTavix::ToolButtonHelpClick(QObject* /*Sender*/)
+void TTavix::ToolButtonHelpClick()
 {
-    platform::ShellOpen(platform::HelpFilePath());
+    const QString page = platform::HelpFilePath();
+    if (platform::ShellOpen(page))
+        return;
+    // No program of the system opens the page (no browser): it shows in a
+    // window of our own, so help always appears.
+    if (!helpWindow_)
+        helpWindow_ = new platform::HelpWindow(page, this);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void TTavix::showEvent(QShowEvent* event)

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,17 +39,25 @@ public:
     // Opens a log: false (and nothing changes) when the path is already open
     // (exact bytes) or the file is in no known format. The log is not read.
     bool AddFileName(const std::string& fileName);
+    // As AddFileName, telling why a file is refused; for CannotRead, error
+    // (when given) receives the system's text.
+    session::OpenResult AddFile(const std::string& fileName, std::string* error = nullptr);
     // Closes log index with its viewer and file-list line; out of range does nothing.
     void CloseFile(int index);
 
     void menuFileOpenClick(QObject* Sender);
     // Opens files as the open command does with the files chosen in its
     // dialog (full paths, in order): each is added and read at once; each
-    // refused one writes "Message 0" and shows its message box.
+    // refused one writes "Message 0" and shows its message box, the file
+    // named on its second line.
     void OpenFiles(const QStringList& paths);
+    // Opens the files of a drop as OpenFiles does, except that the refused
+    // ones are told together, after the others: one box listing each with
+    // its reason (not a log, already open, or the system's text).
+    void OpenDroppedFiles(const QStringList& paths);
     // Opens the files named at start (full paths) after the stored list: as
-    // OpenFiles, except that a file already open is not refused but its
-    // viewer is brought up.
+    // OpenDroppedFiles, except that a file already open is not refused but
+    // its viewer is brought up.
     void OpenNamedFiles(const QStringList& paths);
     void menuFileCloseClick(QObject* Sender);
     // Searches every ticked log for the word of the search box; the sender's
@@ -56,7 +65,9 @@ public:
     void ToolButtonSerchClick(QObject* Sender);
     // Refills the result window from the hits of the ticked logs.
     void ShowSerchResult();
-    void ToolButtonHelpClick(QObject* Sender);
+    // Opens the help page with the system's program for it, else in a
+    // window of our own.
+    void ToolButtonHelpClick();
     // Chooses the font of the section given by the sender's tag (0 file
     // list, 1 thread trees, 2 mail texts), stores it and applies it.
     void menuFontClick(QObject* Sender);
@@ -123,9 +134,15 @@ private:
     void CreateMenus();
     QToolButton* AddToolButton(const char* name, int glyph, int tag, const QString& hint);
     QWidget* AddSeparator(const char* name, int width);
+    // Adds and reads one file of a drop or of the start; a refused one goes
+    // to refused as "path: reason".
+    void OpenInto(const QString& path, QStringList& refused);
+    // The one box for the refused files of a drop or of the start.
+    void TellRefused(const QStringList& refused);
     // A width dragged in the tree goes to every tree.
     void FollowColumnDrags(MailTreeView* tree);
 
+    QPointer<QWidget> helpWindow_;  // the help page when no program opens it
     bool shown_ = false;
     bool closeAfterWork_ = false;  // closing waits for the running work to stop
 };

@@ -85,6 +85,11 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
 
 void MailPane::LoadTree(std::vector<const MailLoginfo*> mails)
 {
+    LoadTree(MailTreeModel::BuildNodes(std::move(mails)));
+}
+
+void MailPane::LoadTree(MailTreeModel::Nodes nodes)
+{
     struct ShowAgain {
         QTreeView* tree;
         ~ShowAgain()
@@ -95,8 +100,8 @@ void MailPane::LoadTree(std::vector<const MailLoginfo*> mails)
     };
     TreeView->setVisible(false);
     TreeView->setUpdatesEnabled(false);
-    const ShowAgain showAgain{TreeView};  // also when the list cannot be built
-    Model->SetMails(std::move(mails));    // every thread expanded
+    const ShowAgain showAgain{TreeView};  // also when the list cannot be shown
+    Model->SetNodes(std::move(nodes));    // every thread expanded
 }
 
 int MailPane::SelectedNode() const

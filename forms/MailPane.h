@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include "forms/MailTreeModel.h"
 #include "message/MailShow.h"
 #include "model/MailLoginfo.h"
 #include "session/OpenLogs.h"
@@ -37,6 +38,8 @@ public:
     // Replaces the tree's nodes by one node per mail, threads expanded. The
     // tree is hidden while its nodes are replaced.
     void LoadTree(std::vector<const MailLoginfo*> mails);
+    // The same with nodes built before (MailTreeModel::BuildNodes).
+    void LoadTree(MailTreeModel::Nodes nodes);
     // Absolute index of the selected node, -1 when there is none.
     int SelectedNode() const;
     // Shows a mail of log (which must outlive its showing: ClearText lets

@@ -4,27 +4,48 @@
 #include <string_view>
 
 #include "model/TreeShape.h"
+#include "model/WorkBlocks.h"
 #include "platform/qt/MailTextDecoder.h"
 
 MailTreeModel::MailTreeModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+MailTreeModel::Nodes MailTreeModel::BuildNodes(std::vector<const MailLoginfo*> mails, const BuildReport& report)
+{
+    // Units: the levels (one per mail), the shape (two), the rows (one).
+    const auto n = static_cast<std::int32_t>(mails.size());
+    const std::uint64_t total = 4 * static_cast<std::uint64_t>(n);
+    const auto reportFrom = [&report, total](std::uint64_t before) {
+        return [&report, total, before](std::int64_t done) {
+            if (report)
+                report(before + static_cast<std::uint64_t>(done), total);
+        };
+    };
+    Nodes nodes;
+    {
+        std::vector<std::int32_t> levels(mails.size());
+        ForEachInBlocks(n, reportFrom(0), [&](std::int32_t i) {
+            levels[static_cast<std::size_t>(i)] = mails[static_cast<std::size_t>(i)]->Depth;
+        });
+        TreeShape shape;  // where each node hangs
+        shape.Build(levels, reportFrom(std::uint64_t(n)));
+        nodes.rows.Build(shape, reportFrom(3 * std::uint64_t(n)));
+    }
+    nodes.mails = std::move(mails);
+    return nodes;
+}
 
 void MailTreeModel::SetMails(std::vector<const MailLoginfo*> mails)
 {
     // Everything that can run out of memory comes before the reset, so a
     // failure leaves the model as it was.
-    TreeRows rows;
-    {
-        std::vector<std::int32_t> levels;
-        levels.reserve(mails.size());
-        for (const MailLoginfo* m : mails)
-            levels.push_back(m->Depth);
-        TreeShape shape;  // where each node hangs
-        shape.Build(levels);
-        rows.Build(shape);
-    }
+    SetNodes(BuildNodes(std::move(mails)));
+}
+
+void MailTreeModel::SetNodes(Nodes nodes)
+{
     beginResetModel();
-    mails_ = std::move(mails);
-    rows_ = std::move(rows);
+    mails_ = std::move(nodes.mails);
+    rows_ = std::move(nodes.rows);
     endResetModel();
 }
 

@@ -16,6 +16,7 @@
 // empty Subject), the sender (DecodeSender) and the date (the sortable date
 // key). The header names them "件名", "差出人", "日付".
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -36,10 +37,24 @@ public:
 
     explicit MailTreeModel(QObject* parent = nullptr);
 
+    // The nodes of a list of mails, worked out aside, on any thread (the
+    // loading worker): what SetNodes shows.
+    struct Nodes {
+        std::vector<const MailLoginfo*> mails;
+        TreeRows rows;
+    };
+    // report(done, total) is called before each block of the work (a few
+    // milliseconds each, however long the list) with the units done so far
+    // of total; it may throw (a cancelled load), and the nodes are dropped.
+    using BuildReport = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    static Nodes BuildNodes(std::vector<const MailLoginfo*> mails, const BuildReport& report = {});
+
     // Replaces all nodes by the given mails (not owned; they must outlive
     // the model's use of them or the next SetMails/Clear). Every node starts
     // expanded.
     void SetMails(std::vector<const MailLoginfo*> mails);
+    // The same with nodes built before.
+    void SetNodes(Nodes nodes);
     void Clear();
 
     int NodeCount() const { return static_cast<int>(mails_.size()); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-void TreeRows::Build(const TreeShape& shape)
+#include "model/WorkBlocks.h"
+
+void TreeRows::Build(const TreeShape& shape, const std::function<void(std::int64_t done)>& between)
 {
     const std::int32_t n = shape.NodeCount();
     level_.resize(Slot(n));
@@ -13,7 +15,11 @@ void TreeRows::Build(const TreeShape& shape)
     // open holds the nodes whose subtree is still running, shallowest first.
     std::vector<std::int32_t> open;
     deepest_ = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
+    const auto report = [&between](std::int32_t first) {
+        if (between)
+            between(first);
+    };
+    ForEachInBlocks(n, report, [&](std::int32_t i) {
         const std::int32_t level = shape.Level(i);
         level_[Slot(i)] = level;
         deepest_ = std::max(deepest_, level);
@@ -23,7 +29,7 @@ void TreeRows::Build(const TreeShape& shape)
             open.pop_back();
         }
         open.push_back(i);
-    }
+    });
 }
 
 std::int32_t TreeRows::ParentOf(std::int32_t node) const

@@ -6,6 +6,7 @@
 // rows and expanding it shows one run again. Nothing here recurses, however
 // deep the tree.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/TreeShape.h"
@@ -18,8 +19,10 @@ public:
         std::int32_t count = 0;
     };
 
-    // One row per node, every node expanded.
-    void Build(const TreeShape& shape);
+    // One row per node, every node expanded. between (when given) is called
+    // before each block of the work with the nodes done so far; it may throw
+    // (a cancelled load), leaving the rows unusable until the next Build.
+    void Build(const TreeShape& shape, const std::function<void(std::int64_t done)>& between = {});
 
     std::int32_t NodeCount() const { return static_cast<std::int32_t>(level_.size()); }
     std::int32_t Level(std::int32_t node) const { return level_[Slot(node)]; }

@@ -35,7 +35,7 @@ void TfrmSerch::ForgetMails()
     HitMails.clear();
     HitLogs.clear();
     Pane->ClearText();
-    Pane->LoadTree({});
+    Pane->LoadTree(std::vector<const MailLoginfo*>{});
 }
 
 void TfrmSerch::AddMail(const MailLoginfo* mail, const session::OpenLog* log)

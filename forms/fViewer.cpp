@@ -10,6 +10,7 @@
 #include "forms/MailPane.h"
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
+#include "model/WorkBlocks.h"
 #include "platform/widgets/FileNameText.h"
 #include "platform/widgets/LongWork.h"
 #include "platform/widgets/MessageBox.h"
@@ -68,23 +69,48 @@ bool TfrmView::LoadLog()
     return loaded;
 }
 
+void TfrmView::PrepareLoaded(const mailcut& log, WorkProgress& progress)
+{
+    // The log is not loaded yet: no window looks at it or at prepared_.
+    prepared_.reset();
+    std::vector<const MailLoginfo*> mails;
+    mails.reserve(log.Mails.size());
+    std::size_t gathered = 0;
+    for (const MailLoginfo& mail : log.Mails) {
+        if (++gathered % kWorkBlock == 0)
+            progress.Check();
+        mails.push_back(&mail);
+    }
+    prepared_ = MailTreeModel::BuildNodes(std::move(mails), [&progress](std::uint64_t done, std::uint64_t total) {
+        progress.StepTotal(total);
+        progress.Advance(done);
+    });
+}
+
 void TfrmView::LogLoaded()
 {
     MakeTree();
+}
+
+void TfrmView::LoadDropped()
+{
+    prepared_.reset();
 }
 
 bool TfrmView::MakeTree()
 {
     // The list has threaded the mails; a log without mails has told so.
     const mailcut& log = *entry_.Log;
-    if (log.Mails.empty())
+    if (log.Mails.empty()) {
+        prepared_.reset();
         return false;
-    std::vector<const MailLoginfo*> mails;
-    mails.reserve(log.Mails.size());
-    for (const MailLoginfo& mail : log.Mails)
-        mails.push_back(&mail);
+    }
+    if (!prepared_)
+        PrepareLoaded(log, NoProgress());
+    MailTreeModel::Nodes nodes = std::move(*prepared_);
+    prepared_.reset();
     Pane->ClearText();
-    Pane->LoadTree(std::move(mails));
+    Pane->LoadTree(std::move(nodes));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QMdiSubWindow>
 
+#include "forms/MailTreeModel.h"
 #include "model/SearchWords.h"
 #include "model/mailcut.h"
 #include "session/OpenLogs.h"
@@ -57,13 +58,17 @@ private:
     void FormShow();
     void FormActivate();
     void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    // On the loading worker: the tree of the threaded mails, built aside.
+    void PrepareLoaded(const mailcut& log, WorkProgress& progress) override;
     // The log has been loaded: the tree shows its mails.
     void LogLoaded() override;
-    // Builds the tree of the threaded mails; false for a log without mails.
+    void LoadDropped() override;
+    // Shows the tree of the threaded mails; false for a log without mails.
     bool MakeTree();
 
     session::OpenLogs& logs_;
     session::OpenLog& entry_;
     bool shown_ = false;
     bool cancelled_ = false;  // a load was cancelled in the activation under way
+    std::optional<MailTreeModel::Nodes> prepared_;  // built by the load, until shown
 };

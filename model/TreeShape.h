@@ -10,12 +10,16 @@
 //    list that was not made in thread order still gets one node per entry.
 // Building takes linear time and memory, whatever the levels.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TreeShape {
 public:
     // Replaces the shape by the one of the given levels, in list order.
-    void Build(const std::vector<std::int32_t>& levels);
+    // between (when given) is called before each block of the work with the
+    // units done so far, of 2 * levels.size() in all; it may throw (a
+    // cancelled load), leaving the shape unusable until the next Build.
+    void Build(const std::vector<std::int32_t>& levels, const std::function<void(std::int64_t done)>& between = {});
 
     std::int32_t NodeCount() const { return static_cast<std::int32_t>(parent_.size()); }
     // Parent node of a node, -1 for a top-level node.

@@ -91,7 +91,7 @@ bool OpenLogs::Load(OpenLog& entry, WorkProgress* progress)
     if (!entry.Log)
         return false;
     WorkProgress& watch = progress ? *progress : NoProgress();
-    watch.SetSteps(2);
+    watch.SetSteps(kLoadSteps);
     return LoadSteps(entry, watch, 0);
 }
 
@@ -127,9 +127,18 @@ bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
             else
                 entry.Log->MakeThread();
             progress.FinishStep();
+            // The view builds what it shows here too, so that a cancel
+            // reaches it and the bar moves until the log is shown. (View
+            // changes only while no load runs.)
+            progress.StartStep(firstStep + 2, 0);
+            if (entry.View && !entry.Log->Mails.empty())
+                entry.View->PrepareLoaded(*entry.Log, progress);
+            progress.FinishStep();
         }
     } catch (...) {
         Publish([&] {
+            if (entry.View)
+                entry.View->LoadDropped();
             entry.ReadError.clear();
             Reset(entry);
         });
@@ -138,6 +147,8 @@ bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
     if (!read) {
         const std::string error = entry.Log->ReadError();
         Publish([&] {
+            if (entry.View)
+                entry.View->LoadDropped();
             entry.ReadError = error;
             Reset(entry);
         });
@@ -185,7 +196,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
     int steps = 0;
     for (const auto& entry : logs_) {
         if (entry->Ticked)
-            steps += (entry->Loaded ? 0 : 2) + 1;
+            steps += (entry->Loaded ? 0 : kLoadSteps) + 1;
     }
     watch.SetSteps(steps);
 
@@ -203,7 +214,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
             continue;
         if (!entry.Loaded) {
             const bool loaded = entry.Log && LoadSteps(entry, watch, step);
-            step += 2;
+            step += kLoadSteps;
             if (!loaded) {
                 ++step;
                 continue;

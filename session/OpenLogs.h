@@ -21,8 +21,17 @@ namespace session {
 class LogView {
 public:
     virtual ~LogView() = default;
+    // The last step of a load, on the loading thread, after reading and
+    // threading a log with mails and before the log counts as loaded:
+    // builds aside what LogLoaded shows (the viewer's tree), reporting to
+    // progress (within the current step) and stopping with WorkCancelled at
+    // its cancel wish. It changes nothing a window shows.
+    virtual void PrepareLoaded(const mailcut& /*log*/, WorkProgress& /*progress*/) {}
     // The log has just been loaded (read, and threaded when it has mails).
     virtual void LogLoaded() = 0;
+    // The load ended without the log loaded (failed, threw or cancelled):
+    // what PrepareLoaded built goes.
+    virtual void LoadDropped() {}
 };
 
 struct OpenLog {
@@ -95,9 +104,11 @@ public:
     // counts as loaded. A read
     // that fails (its system text in ReadError), or throws, leaves the log
     // empty (no mails, no hits) and unloaded, so the next try starts clean;
-    // the exception goes on. progress (nullptr: nobody watches) counts two
-    // steps, reading (bytes of the file) and threading; its cancel wish
-    // stops the load with WorkCancelled, the log left as on a failed read.
+    // the exception goes on. progress (nullptr: nobody watches) counts
+    // kLoadSteps steps: reading (bytes of the file), threading, and the
+    // view's PrepareLoaded (its tree); its cancel wish stops the load with
+    // WorkCancelled in any of them, the log left as on a failed read.
+    static constexpr int kLoadSteps = 3;
     bool Load(std::size_t index, WorkProgress* progress = nullptr) { return Load(*logs_[index], progress); }
     bool Load(OpenLog& entry, WorkProgress* progress = nullptr);
 
@@ -108,8 +119,8 @@ public:
     // std::nullopt stands for a word that code page cannot hold, which occurs
     // in no mail. Logs that cannot be read are left out. The new hits and
     // words of every log are worked out aside and published together at
-    // the end. progress (nullptr: nobody watches) counts per ticked log two
-    // steps for its load when it is not loaded yet and one for its search;
+    // the end. progress (nullptr: nobody watches) counts per ticked log
+    // kLoadSteps for its load when it is not loaded yet and one for its search;
     // its cancel wish stops the search with WorkCancelled: every log keeps
     // the hits and words it had, while a log whose load finished stays
     // loaded.
@@ -127,7 +138,7 @@ public:
 private:
     void Reset(OpenLog& entry);
     void Publish(const std::function<void()>& change);
-    // Load as steps firstStep and firstStep + 1 of progress.
+    // Load as steps firstStep .. firstStep + kLoadSteps - 1 of progress.
     bool LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep);
 
     std::vector<std::unique_ptr<OpenLog>> logs_;

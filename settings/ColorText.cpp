@@ -62,6 +62,32 @@ constexpr std::array<NamedColor, 47> kNamedColors = {{
     {"clInfoBk", kSystemColor + 24},
 }};
 
+// The names of the font dialog of Japanese Windows.
+struct ShownName {
+    ColorValue value;
+    const char* name;  // UTF-8
+};
+
+constexpr std::array<ShownName, 17> kShownNames = {{
+    {0x000000, "黒"},
+    {0x000080, "茶"},
+    {0x008000, "緑"},
+    {0x008080, "オリーブ"},
+    {0x800000, "紺"},
+    {0x800080, "紫"},
+    {0x808000, "青緑"},
+    {0x808080, "灰色"},
+    {0xC0C0C0, "銀色"},
+    {0x0000FF, "赤"},
+    {0x00FF00, "黄緑"},
+    {0x00FFFF, "黄"},
+    {0xFF0000, "青"},
+    {0xFF00FF, "赤紫"},
+    {0xFFFF00, "水色"},
+    {0xFFFFFF, "白"},
+    {clWindowText, "既定の色"},
+}};
+
 // The palette colour that stands for each system colour index.
 struct SystemRole {
     QPalette::ColorGroup group;
@@ -176,6 +202,14 @@ ColorValue ColorOf(const QColor& color)
 {
     QColor rgb = color.toRgb();
     return ColorValue(rgb.red()) | (ColorValue(rgb.green()) << 8) | (ColorValue(rgb.blue()) << 16);
+}
+
+QString ColorDisplayName(ColorValue color, const QPalette& palette)
+{
+    for (const ShownName& shown : kShownNames)
+        if (shown.value == color)
+            return QString::fromUtf8(shown.name);
+    return ScreenColor(color, palette).name(QColor::HexRgb).toUpper();
 }
 
 }  // namespace settings

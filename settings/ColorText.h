@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QString>
 
 namespace settings {
 
@@ -37,5 +38,11 @@ QColor ScreenColor(ColorValue color, const QPalette& palette);
 
 // The stored value of a colour on screen (alpha is dropped).
 ColorValue ColorOf(const QColor& color);
+
+// The name a colour list shows for a colour, as the font dialog of Japanese
+// Windows names them: the sixteen basic colours by their names ("黒" ...
+// "白"), the system text colour clWindowText as "既定の色", any other colour
+// as "#RRGGBB" of its colour on screen (system colours taken from palette).
+QString ColorDisplayName(ColorValue color, const QPalette& palette);
 
 }  // namespace settings

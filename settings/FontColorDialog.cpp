@@ -8,7 +8,11 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
+#include <QSet>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -43,6 +47,37 @@ QIcon Swatch(ColorValue color)
     return QIcon(pixmap);
 }
 
+// Qt's Japanese translation calls both "Italic" and "Oblique" "斜体", and a
+// font whose slanted faces the system makes up offers both: the style list
+// would show "斜体" twice. Each list of the font chooser shows a text once
+// (the first; choosing either face by that name gives the same font).
+void ShowEachTextOnce(QStringListModel* model)
+{
+    const QStringList texts = model->stringList();
+    QStringList once;
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            once.append(text);
+        }
+    }
+    if (once.size() != texts.size())
+        model->setStringList(once);
+}
+
+void ListEachTextOnce(QFontDialog* fontBox)
+{
+    for (QListView* list : fontBox->findChildren<QListView*>()) {
+        auto* model = qobject_cast<QStringListModel*>(list->model());
+        if (!model)
+            continue;
+        // The font chooser refills its lists as the family changes.
+        QObject::connect(model, &QAbstractItemModel::modelReset, fontBox, [model] { ShowEachTextOnce(model); });
+        ShowEachTextOnce(model);
+    }
+}
+
 }  // namespace
 
 const char* const FontColorDialog::kOtherColors = "その他の色...";
@@ -61,7 +96,9 @@ FontColorDialog::FontColorDialog(const FontSetting& initial, QWidget* parent) : 
     FontBox->setObjectName(QStringLiteral("FontBox"));
     FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     FontBox->setWindowFlags(Qt::Widget);
+    ListEachTextOnce(FontBox);
     FontBox->setCurrentFont(initial.font);
+    sample_ = FontBox->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
 
     ColorBox = new QComboBox;
     ColorBox->setObjectName(QStringLiteral("ColorBox"));
@@ -72,6 +109,7 @@ FontColorDialog::FontColorDialog(const FontSetting& initial, QWidget* parent) : 
         AddColor(0, initial.color);
     lastColorIndex_ = IndexOfColor(initial.color);
     ColorBox->setCurrentIndex(lastColorIndex_);
+    ShowColorInSample();
     connect(ColorBox, &QComboBox::activated, this, &FontColorDialog::ColorPicked);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -101,6 +139,7 @@ bool FontColorDialog::SelectColor(ColorValue color)
         return false;
     ColorBox->setCurrentIndex(index);
     lastColorIndex_ = index;
+    ShowColorInSample();
     return true;
 }
 
@@ -116,7 +155,7 @@ int FontColorDialog::IndexOfColor(ColorValue color) const
 
 int FontColorDialog::AddColor(int at, ColorValue color)
 {
-    ColorBox->insertItem(at, Swatch(color), QString::fromStdString(ColorToText(color)),
+    ColorBox->insertItem(at, Swatch(color), ColorDisplayName(color, QApplication::palette()),
                          QVariant::fromValue(static_cast<uint>(color)));
     return at;
 }
@@ -125,6 +164,7 @@ void FontColorDialog::ColorPicked(int index)
 {
     if (ColorBox->itemData(index).isValid()) {
         lastColorIndex_ = index;
+        ShowColorInSample();
         return;
     }
     // "その他の色...": the colour dialog starts from the colour chosen so far.
@@ -140,6 +180,16 @@ void FontColorDialog::ColorPicked(int index)
         at = AddColor(ColorBox->count() - 1, color);  // just above "その他の色..."
     ColorBox->setCurrentIndex(at);
     lastColorIndex_ = at;
+    ShowColorInSample();
+}
+
+void FontColorDialog::ShowColorInSample()
+{
+    if (!sample_)
+        return;
+    QPalette sample = sample_->palette();
+    sample.setColor(QPalette::Text, ScreenColor(Chosen().color, QApplication::palette()));
+    sample_->setPalette(sample);
 }
 
 }  // namespace settings

@@ -1,11 +1,13 @@
 #pragma once
 // The font dialog of the font command: Qt's font chooser with a colour
-// choice below it. The colour list holds the sixteen basic colours by their
-// identifiers (clBlack ... clWhite); a starting colour outside them (a
-// system colour such as clWindowText, or a "$00BBGGRR" value) stands first
-// under its own identifier; "その他の色..." at the end opens a colour dialog
-// whose choice joins the list. An unchanged choice gives back the starting
-// colour value itself.
+// choice below it. The colour list holds the sixteen basic colours, each
+// with its swatch and named as Japanese Windows names them ("黒" ... "白");
+// a starting colour outside them stands first ("既定の色" for the system
+// text colour clWindowText, "#RRGGBB" for any other); "その他の色..." at
+// the end opens a colour dialog whose choice joins the list as "#RRGGBB".
+// Each entry holds the stored value (settings/ColorText), so an unchanged
+// choice gives back the starting colour value itself. The chooser's sample
+// text shows the chosen colour.
 #include <functional>
 #include <optional>
 
@@ -16,6 +18,7 @@
 
 class QComboBox;
 class QFontDialog;
+class QLineEdit;
 
 namespace settings {
 
@@ -42,11 +45,13 @@ public:
     QComboBox* ColorBox;
 
 private:
+    void ShowColorInSample();
     void ColorPicked(int index);
     int IndexOfColor(ColorValue color) const;
     int AddColor(int at, ColorValue color);
 
     int lastColorIndex_ = 0;
+    QLineEdit* sample_ = nullptr;  // the chooser's sample text
 };
 
 }  // namespace settings

@@ -16,13 +16,11 @@ ShellOpenHook& CurrentHook()
 
 }  // namespace
 
-void ShellOpen(const QString& path)
+bool ShellOpen(const QString& path)
 {
-    if (const ShellOpenHook& hook = CurrentHook()) {
-        hook(path);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (const ShellOpenHook& hook = CurrentHook())
+        return hook(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 ShellOpenHook SetShellOpenHook(ShellOpenHook hook)

@@ -1,5 +1,7 @@
 #include "tests/gui/GuiFixture.h"
 
+#include <system_error>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEventLoop>
@@ -20,6 +22,20 @@
 #include "tests/Utils/BeckyLogText.h"
 
 namespace guitest {
+
+QString CannotRead(int error)
+{
+    return QStringLiteral("読み込めません (") +
+           QString::fromLocal8Bit(std::error_code(error, std::generic_category()).message()) + QLatin1Char(')');
+}
+
+QString RefusedTogether(const QList<QPair<QString, QString>>& files)
+{
+    QString text = QStringLiteral("次のファイルは開けません");
+    for (const auto& [path, reason] : files)
+        text += QLatin1Char('\n') + path + QStringLiteral(": ") + reason;
+    return text;
+}
 
 std::string Sjis(const std::string& utf8)
 {

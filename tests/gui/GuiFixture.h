@@ -28,8 +28,19 @@ struct TestMail {
     std::string body;       // body lines, each ending with "\n"
 };
 
-// The message of the open command for a file it refuses.
+// The message of the open command for a file it refuses, and the box of the
+// open command for the refused file at path: the message, then the file.
 inline const QString kRefusedOpen = QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです");
+inline QString RefusedOpen(const QString& path)
+{
+    return kRefusedOpen + QLatin1Char('\n') + path;
+}
+// The reasons of a drop's or the start's box, and that box for the refused
+// files given as (path, reason).
+inline const QString kNotALog = QStringLiteral("知らないファイル形式です");
+inline const QString kAlreadyOpen = QStringLiteral("既に読み込んでいるファイルです");
+QString CannotRead(int error);  // "読み込めません (<the system's text of errno error>)"
+QString RefusedTogether(const QList<QPair<QString, QString>>& files);
 
 // The paths of the open logs, in list order.
 QStringList OpenNames();

@@ -1,7 +1,9 @@
 // Files dropped on the main window open as the open command opens them.
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +116,7 @@ private slots:
         // Opened once the drop has finished, in the order the drag lists them.
         QTRY_COMPARE(Tavix->Window.size(), std::size_t{3});
         QCOMPARE(OpenNames(), (QStringList{first_, b_, a_}));
-        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
+        QCOMPARE(messages.texts, QStringList{RefusedTogether({{text_, kNotALog}})});
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Message 0"));
         QVERIFY(Tavix->Window[1]->Loaded());  // read at once, as by the open command
         QVERIFY(Tavix->Window[2]->Loaded());
@@ -127,8 +129,49 @@ private slots:
         MessageRecorder messages;
         std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(first_)}));
         QVERIFY(Drag(Tavix->MdiArea->viewport(), data.get()));
-        QTRY_COMPARE(messages.texts, QStringList{kRefusedOpen});
+        QTRY_COMPARE(messages.texts, QStringList{RefusedTogether({{first_, kAlreadyOpen}})});
         QCOMPARE(Tavix->Window.size(), std::size_t{1});
+    }
+
+    // Three files, two refused for different reasons: one box, after the
+    // third has opened, naming both with their reasons in the drop's order.
+    void twoRefusedForDifferentReasonsInOneBox_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("reasons");  // of the refused ones, in order
+        QTest::newRow("not a log, already open") << QStringList{"notes.txt", "a.log", "first.log"}
+                                                 << QStringList{kNotALog, kAlreadyOpen};
+        QTest::newRow("cannot be read, not a log") << QStringList{"missing.log", "notes.txt", "a.log"}
+                                                   << QStringList{CannotRead(ENOENT), kNotALog};
+        QTest::newRow("already open, cannot be read") << QStringList{"a.log", "first.log", "sub"}
+                                                      << QStringList{kAlreadyOpen, CannotRead(EISDIR)};
+    }
+    void twoRefusedForDifferentReasonsInOneBox()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, reasons);
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("sub")));
+        QList<QUrl> urls;
+        QList<QPair<QString, QString>> refused;
+        for (const QString& name : dropped) {
+            const QString path = dir_.filePath(name);
+            urls.append(QUrl::fromLocalFile(path));
+            if (name != QLatin1String("a.log"))
+                refused.append({path, reasons[refused.size()]});
+        }
+        MessageRecorder messages;
+        int openAtBox = -1;
+        messages.onShow = [&openAtBox](const QString&) { openAtBox = static_cast<int>(Tavix->Window.size()); };
+        std::unique_ptr<QMimeData> data(Urls(urls));
+        QVERIFY(Drag(Tavix->MdiArea->viewport(), data.get()));
+        QTRY_COMPARE(messages.texts.size(), 1);
+        QCOMPARE(messages.texts[0], RefusedTogether(refused));
+        QCOMPARE(openAtBox, 2);  // a.log had opened before the box came
+        QCOMPARE(OpenNames(), (QStringList{first_, a_}));
+        QVERIFY(Tavix->Window[1]->Loaded());
+        QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Message 0"));
+        QTest::qWait(20);
+        QCOMPARE(messages.texts.size(), 1);
     }
 
     void dropWithoutLocalFileIsNotTaken()

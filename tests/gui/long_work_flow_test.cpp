@@ -24,6 +24,7 @@
 #include "platform/widgets/LongWork.h"
 #include "platform/widgets/ProgressDialog.h"
 #include "readers/becky.h"
+#include "session/OpenLogs.h"
 #include "settings/OpenFileList.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -70,6 +71,35 @@ void WhenDialogShows(QString& label, std::function<void(platform::ProgressDialog
     });
     timer->start();
 }
+
+// Stands between a log and its viewer: looks at the load as the viewer's
+// tree is filled (its last stage) and, when asked, cancels it there, as a
+// click on Cancel landing in that stage does.
+struct TreeFillWatch : session::LogView {
+    // Stands in for view as the one its entry tells, while this lives.
+    explicit TreeFillWatch(TfrmView* view) : view(view), entry(view->Entry()) { entry.View = this; }
+    ~TreeFillWatch() override { entry.View = view; }
+    TreeFillWatch(const TreeFillWatch&) = delete;
+    TreeFillWatch& operator=(const TreeFillWatch&) = delete;
+    void PrepareLoaded(const mailcut& log, WorkProgress& progress) override
+    {
+        ++fills;
+        before = progress.Permille();
+        if (cancel)
+            progress.Cancel();
+        view->PrepareLoaded(log, progress);
+        after = progress.Permille();
+    }
+    void LogLoaded() override { view->LogLoaded(); }
+    void LoadDropped() override { view->LoadDropped(); }
+
+    session::LogView* view;
+    session::OpenLog& entry;
+    bool cancel = false;
+    int fills = 0;
+    int before = -1;  // permille as the fill starts
+    int after = -1;   // and once it has run
+};
 
 void ClickCancel(platform::ProgressDialog* dialog)
 {
@@ -127,6 +157,36 @@ private slots:
         QVERIFY(view->LoadLog());
         QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
         QCOMPARE(view->Pane->Model->NodeCount(), 6);
+    }
+
+    void cancelDuringTheTreeFillLeavesTheViewerAsBefore()
+    {
+        QVERIFY(Tavix->AddFileName(PathBytes(a_)));
+        TfrmView* view = Tavix->Window[0];
+        TreeFillWatch watch(view);
+        watch.cancel = true;
+        QVERIFY(!view->LoadLog());
+        QCOMPARE(watch.fills, 1);
+        // Named, not loaded, no mails, no nodes: as any cancelled load.
+        QCOMPARE(Tavix->Window.size(), std::size_t{1});
+        QCOMPARE(view->windowTitle(), QStringLiteral("a.log"));
+        QCOMPARE(view->GetFileName(), PathBytes(a_));
+        QVERIFY(!view->Loaded());
+        QVERIFY(view->Log()->Mails.empty());
+        QCOMPARE(view->Pane->Model->NodeCount(), 0);
+        QVERIFY(!platform::VisibleProgressDialog());
+
+        // The next load works, and the bar moves in that last stage: from
+        // where threading ended toward the end.
+        watch.cancel = false;
+        QVERIFY(view->LoadLog());
+        QCOMPARE(watch.fills, 2);
+        QVERIFY(view->Loaded());
+        QCOMPARE(view->Log()->Mails.size(), std::size_t{6});
+        QCOMPARE(view->Pane->Model->NodeCount(), 6);
+        QCOMPARE(view->Pane->Model->NodeLevel(2), 2);
+        QVERIFY2(watch.before >= 666 && watch.before < 700, qPrintable(QString::number(watch.before)));
+        QVERIFY2(watch.after > watch.before && watch.after <= 1000, qPrintable(QString::number(watch.after)));
     }
 
     void cancelledLoadOfARestoredViewerStaysCancelled()

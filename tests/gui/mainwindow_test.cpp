@@ -1,13 +1,20 @@
 // The main window's controls, the help command and the standard error display.
 #include <stdexcept>
 
+#include <QFile>
+#include <QImage>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include "app/ToolGlyphs.h"
 #include "app/fmain.h"
 #include "forms/ffile.h"
 #include "platform/widgets/ExecutableDir.h"
+#include "platform/widgets/HelpFile.h"
+#include "platform/widgets/HelpWindow.h"
 #include "platform/widgets/ShellOpen.h"
 #include "platform/widgets/Tag.h"
 #include "tests/gui/GuiFixture.h"
@@ -15,6 +22,16 @@
 using namespace guitest;
 
 namespace {
+
+// The text browsers in visible top-level windows other than the main window.
+QList<QTextBrowser*> ShownBrowsers()
+{
+    QList<QTextBrowser*> browsers;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != Tavix && window->isVisible())
+            browsers += window->findChildren<QTextBrowser*>();
+    return browsers;
+}
 
 // Throws from its event handler, as an out-of-memory or a failed settings
 // write would.
@@ -139,13 +156,62 @@ private slots:
     void helpOpensThePageBesideTheExecutable()
     {
         QStringList opened;
-        platform::SetShellOpenHook([&opened](const QString& path) { opened.append(path); });
+        platform::SetShellOpenHook([&opened](const QString& path) {
+            opened.append(path);
+            return true;
+        });
         QTest::mouseClick(Tavix->ToolButtonHelp, Qt::LeftButton);
         Tavix->menuWeb->trigger();
         platform::SetShellOpenHook({});
         const QString expected = platform::ExecutableDir() + QStringLiteral("Tavix.html");
         QCOMPARE(opened, (QStringList{expected, expected}));
         QVERIFY(platform::ExecutableDir().endsWith(QLatin1Char('/')));
+        QVERIFY(ShownBrowsers().isEmpty());  // a program took it: no window of ours
+    }
+
+    void helpWithoutABrowserShowsThePageInAWindow()
+    {
+        // The page beside the test, as beside the program.
+        QFile page(platform::HelpFilePath());
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QRegularExpressionMatch title =
+            QRegularExpression(QStringLiteral("<title>([^<]+)</title>")).match(QString::fromUtf8(page.readAll()));
+        QVERIFY(title.hasMatch());
+        int tries = 0;
+        platform::SetShellOpenHook([&tries](const QString&) {
+            ++tries;
+            return false;  // no program opens it
+        });
+        QTest::mouseClick(Tavix->ToolButtonHelp, Qt::LeftButton);
+        platform::SetShellOpenHook({});
+        QCOMPARE(tries, 1);
+        QList<QTextBrowser*> browsers = ShownBrowsers();
+        QCOMPARE(browsers.size(), 1);
+        QVERIFY2(browsers[0]->toPlainText().contains(title.captured(1)), qPrintable(browsers[0]->toPlainText().left(200)));
+        QCOMPARE(browsers[0]->window()->windowTitle(), title.captured(1));
+
+        // Asked again, the same window comes up.
+        platform::SetShellOpenHook([](const QString&) { return false; });
+        Tavix->menuWeb->trigger();
+        platform::SetShellOpenHook({});
+        QCOMPARE(ShownBrowsers(), browsers);
+    }
+
+    void helpWindowFindsImagesBesideThePage()
+    {
+        QTemporaryDir dir;
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(dir.filePath("shot.png")));
+        const QString path = WriteFile(dir, "Tavix.html",
+                                       "<html><head><title>T</title></head><body><h1>Page</h1>"
+                                       "<img src=\"shot.png\"></body></html>");
+        platform::HelpWindow window(path);
+        QCOMPARE(window.Browser->toPlainText().left(4), QStringLiteral("Page"));
+        const QVariant image =
+            window.Browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("shot.png")));
+        QVERIFY(image.isValid());
+        QCOMPARE(image.value<QImage>().size(), QSize(4, 3));
     }
 
     void exceptionInAHandlerIsShownAndTheProgramGoesOn()

@@ -67,7 +67,8 @@ private slots:
         MessageRecorder messages;
         OpenDialogAnswer answer(QStringList{a_, text_, c_});
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
-        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
+        // One box per refused file, naming it on its second line.
+        QCOMPARE(messages.texts, QStringList{RefusedOpen(text_)});
         QCOMPARE(Status(), QStringLiteral("Message 0"));  // a later success does not rewrite it
         QCOMPARE(Tavix->Window.size(), std::size_t{2});
         QCOMPARE(Lines(), (QStringList{"a.log", "c.log"}));
@@ -114,7 +115,7 @@ private slots:
         OpenDialogAnswer answer(QStringList{a_});
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
         Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
-        QCOMPARE(messages.texts, QStringList{kRefusedOpen});
+        QCOMPARE(messages.texts, QStringList{RefusedOpen(a_)});
         QCOMPARE(Status(), QStringLiteral("Message 0"));
         QCOMPARE(Tavix->Window.size(), std::size_t{1});
         QVERIFY(!Tavix->AddFileName(PathBytes(a_)));

@@ -1,5 +1,6 @@
 // Files named on the command line: opened after the stored list as the open
 // command opens them; one the stored list holds is brought up instead.
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -109,9 +110,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Tavix));
 
         QCOMPARE(OpenNames(), (QStringList{stored, named}));
-        // The file of neither format and the missing one are refused, the
-        // stored one is not.
-        QCOMPARE(messages.texts, (QStringList{kRefusedOpen, kRefusedOpen}));
+        // The file of neither format and the missing one are refused, in
+        // one box naming each with its reason; the stored one is not.
+        QCOMPARE(messages.texts, QStringList{RefusedTogether({{logs.filePath("notes.txt"), kNotALog},
+                                                              {logs.filePath("missing.log"), CannotRead(ENOENT)}})});
         QCOMPARE(Tavix->Infomation->text(), QStringLiteral("Message 0"));
         TfrmView* storedView = Tavix->Window[0];
         TfrmView* namedView = Tavix->Window[1];

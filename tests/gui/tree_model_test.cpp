@@ -9,6 +9,8 @@
 #include "forms/MailTreeModel.h"
 #include "forms/MailTreeView.h"
 #include "model/TextArena.h"
+#include "model/WorkBlocks.h"
+#include "platform/core/WorkProgress.h"
 #include "tests/gui/GuiFixture.h"
 
 namespace {
@@ -63,6 +65,53 @@ QStringList Outline(const MailTreeModel& model)
 class TreeModelTest : public QObject {
     Q_OBJECT
 private slots:
+    // The nodes of a long list are built in blocks with a report before each
+    // (the load's bar moves; its cancel is heard), and a report that throws
+    // stops the build, the model left as it was.
+    void nodesBuiltInBlocksWithReports()
+    {
+        std::vector<int> depths(static_cast<std::size_t>(3 * kWorkBlock + 5));
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            depths[i] = static_cast<int>(i % 4);
+        const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
+        const std::uint64_t n = mails.size();
+
+        std::vector<std::uint64_t> done;
+        const MailTreeModel::Nodes nodes =
+            MailTreeModel::BuildNodes(Pointers(mails), [&done, n](std::uint64_t units, std::uint64_t total) {
+                QCOMPARE(total, 4 * n);
+                done.push_back(units);
+            });
+        // Four passes of four blocks each, in order.
+        QCOMPARE(done.size(), std::size_t{16});
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QCOMPARE(done.front(), std::uint64_t{0});
+        QCOMPARE(done.back(), 3 * n + 3 * kWorkBlock);
+        QCOMPARE(nodes.rows.NodeCount(), static_cast<std::int32_t>(n));
+        QCOMPARE(nodes.rows.Level(7), 3);
+
+        // As the load's progress sees it in its last stage.
+        WorkProgress progress;
+        progress.SetSteps(3);
+        progress.StartStep(2, 0);
+        std::vector<int> permille;
+        const auto report = [&](std::uint64_t units, std::uint64_t total) {
+            progress.StepTotal(total);
+            progress.Advance(units);
+            permille.push_back(progress.Permille());
+            if (permille.size() == 6)
+                progress.Cancel();  // heard at the next report
+        };
+        MailTreeModel model;
+        const std::vector<MailLoginfo> shown = MailsOfDepths({0, 1});
+        model.SetMails(Pointers(shown));
+        QVERIFY_THROWS_EXCEPTION(WorkCancelled, MailTreeModel::BuildNodes(Pointers(mails), report));
+        QCOMPARE(permille.size(), std::size_t{6});
+        QVERIFY(permille.front() >= 666 && permille.back() < 1000);
+        QVERIFY(std::adjacent_find(permille.begin(), permille.end(), std::greater_equal<int>()) == permille.end());
+        QCOMPARE(model.NodeCount(), 2);
+    }
+
     void levels_data()
     {
         QTest::addColumn<std::vector<int>>("depths");
