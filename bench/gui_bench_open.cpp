@@ -147,7 +147,7 @@ void LoadTreeRepeatedly(benchmark::State& state, const std::vector<MailLoginfo>&
             pane.TreeView->scrollToBottom();
         pane.TreeView->viewport()->repaint();
         state.PauseTiming();
-        pane.LoadTree({});
+        pane.LoadTree(std::vector<const MailLoginfo*>{});
         state.ResumeTiming();
     }
 }
@@ -229,7 +229,7 @@ void BM_ShowLargeMail(benchmark::State& state)
     MailPane pane(137, 17);
     pane.resize(800, 600);
     pane.show();
-    pane.LoadTree({&record});
+    pane.LoadTree(std::vector<const MailLoginfo*>{&record});
     for (auto _ : state) {
         pane.ShowMail(record, entry);
         pane.RichEdit->viewport()->repaint();

@@ -34,14 +34,11 @@ void MailAttachmentList::SetAttachments(const std::vector<message::MailAttachmen
         auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(name, SizeText(a.size)), this);
         item->setToolTip(QStringLiteral("%1\n%2, %3 バイト").arg(name, QString::fromStdString(a.mediaType)).arg(a.size));
     }
+    // One row of names; more rows scroll (at most two are shown at once).
+    const int rowHeight = sizeHintForRow(0) > 0 ? sizeHintForRow(0) : fontMetrics().height() + 4;
+    const int rows = attachments.size() > 4 ? 2 : 1;
+    setFixedHeight(rows * rowHeight + 2 * frameWidth() + 4);
     setVisible(!attachments.empty());
-    updateGeometry();
-}
-
-QSize MailAttachmentList::sizeHint() const
-{
-    const int rowHeight = fontMetrics().height() + 6;
-    return {QListWidget::sizeHint().width(), rowHeight + 2 * frameWidth() + 2};
 }
 
 void MailAttachmentList::contextMenuEvent(QContextMenuEvent* event)

@@ -18,8 +18,6 @@ public:
     // "12 バイト", "3.4 KB", "5.0 MB".
     static QString SizeText(std::uint64_t bytes);
 
-    QSize sizeHint() const override;
-
 signals:
     // The user asks to save attachment number index.
     void SaveRequested(int index);

@@ -55,7 +55,7 @@ def jis(text):
 def as_bytes(msg):
     """The mail with its From line first (a Becky log is recognised by it),
     CR LF line ends and the "." line after it."""
-    data = msg.as_bytes(policy=policy.compat32.clone(linesep='\r\n'))
+    data = msg.as_bytes(policy=policy.compat32.clone(linesep='\r\n', max_line_length=0))
     head, _, body = data.partition(b'\r\n\r\n')
     lines = head.split(b'\r\n')
     fields, field = [], []
@@ -74,10 +74,10 @@ def as_bytes(msg):
 
 def first_mail():
     outer = MIMEMultipart('mixed', boundary='=_mixed_0310')
-    outer['From'] = '%s <yamada@example.co.jp>' % Header('山田 太郎', 'iso-2022-jp').encode()
-    outer['To'] = 'dev@example.co.jp, %s <suzuki@example.co.jp>' % Header('鈴木', 'utf-8').encode()
+    outer['From'] = '%s <yamada@example.co.jp>' % Header('山田 太郎', 'iso-2022-jp').encode(maxlinelen=998)
+    outer['To'] = 'dev@example.co.jp, %s <suzuki@example.co.jp>' % Header('鈴木', 'utf-8').encode(maxlinelen=998)
     outer['Cc'] = 'tanaka@example.co.jp'
-    outer['Subject'] = Header('来期の計画書（案）をお送りします', 'iso-2022-jp').encode()
+    outer['Subject'] = Header('来期の計画書（案）をお送りします', 'iso-2022-jp').encode(maxlinelen=998)
     outer['Date'] = 'Mon, 10 Mar 2008 09:30:00 +0900'
     outer['Message-Id'] = '<20080310093000.M001@example.co.jp>'
     alt = MIMEMultipart('alternative', boundary='=_alt_0310')
@@ -101,7 +101,7 @@ def reply_mail():
                    'plain', 'utf-8')
     msg['From'] = '=?UTF-8?B?6Yi05pyoIOS4gOmDjg==?= <suzuki@example.co.jp>'
     msg['To'] = 'yamada@example.co.jp'
-    msg['Subject'] = Header('Re: 来期の計画書（案）をお送りします', 'utf-8').encode()
+    msg['Subject'] = Header('Re: 来期の計画書（案）をお送りします', 'utf-8').encode(maxlinelen=998)
     msg['Date'] = 'Mon, 10 Mar 2008 11:02:00 +0900'
     msg['Message-Id'] = '<20080310110200.M002@example.co.jp>'
     msg['In-Reply-To'] = '<20080310093000.M001@example.co.jp>'
@@ -117,7 +117,7 @@ def html_mail():
     msg = MIMEText(html, 'html', 'utf-8')
     msg['From'] = 'news@example.co.jp'
     msg['To'] = 'all@example.co.jp'
-    msg['Subject'] = Header('社内報 3月号', 'utf-8').encode()
+    msg['Subject'] = Header('社内報 3月号', 'utf-8').encode(maxlinelen=998)
     msg['Date'] = 'Tue, 11 Mar 2008 08:00:00 +0900'
     msg['Message-Id'] = '<20080311080000.N001@example.co.jp>'
     return msg
@@ -137,7 +137,7 @@ def forward_mail(original):
     outer = MIMEMultipart('mixed', boundary='=_fwd_0313')
     outer['From'] = 'tanaka@example.co.jp'
     outer['To'] = 'sato@example.co.jp'
-    outer['Subject'] = Header('Fwd: 来期の計画書（案）をお送りします', 'utf-8').encode()
+    outer['Subject'] = Header('Fwd: 来期の計画書（案）をお送りします', 'utf-8').encode(maxlinelen=998)
     outer['Date'] = 'Thu, 13 Mar 2008 15:20:00 +0900'
     outer['Message-Id'] = '<20080313152000.T001@example.co.jp>'
     outer.attach(MIMEText('佐藤さん\n\n参考までに転送します。\n田中\n', 'plain', 'utf-8'))

@@ -53,7 +53,7 @@ TEST(CliSource, StoredBytesUnchanged)
 TEST(CliShow, ErrorsAndExitCodes)
 {
     testutils::TempFolder dir;
-    const std::string path = dir.Put("becky.log", kFirst);
+    const std::string path = dir.Put("becky.log", kSecond + kFirst);
     const std::string other = dir.Put("other.txt", "neither format\n");
     struct Case {
         std::vector<std::string> args;
@@ -62,7 +62,7 @@ TEST(CliShow, ErrorsAndExitCodes)
     };
     const std::vector<Case> cases = {
         {{"show", path, "0"}, 2, "not a mail"},
-        {{"show", path, "2"}, 2, "not a mail"},
+        {{"show", path, "3"}, 2, "not a mail"},
         {{"source", path, "x1"}, 2, "not a mail"},
         {{"show", path}, 2, "FILE and N expected"},
         {{"show", dir.File("missing.log"), "1"}, 1, "cannot be read"},

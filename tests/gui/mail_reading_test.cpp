@@ -123,16 +123,16 @@ private slots:
         QVERIFY(!header->isVisible());
         ClickNode(view_->TreeView, 0);
         QVERIFY(header->isVisible());
-        QCOMPARE(header->Sender(), QStringLiteral("Yamada Taro"));
-        QCOMPARE(header->Date(), QStringLiteral("2006/03/06 09:00:00"));
+        QCOMPARE(header->Sender(), QStringLiteral("Yamada Taro <yamada@example.jp>"));
+        QCOMPARE(header->Date(), QStringLiteral("Mon, 6 Mar 2006 09:00:00 +0900"));
         QCOMPARE(header->Subject(), QStringLiteral("会議の予定"));
         QVERIFY(header->text().contains(QStringLiteral("<b>差出人</b>")));
         QVERIFY(header->mapTo(view_->Pane, QPoint(0, header->height())).y() <=
                 view_->RichEdit->mapTo(view_->Pane, QPoint(0, 0)).y());
-        // The body exactly as before: only the text, selectable and copied.
-        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\nこんにちは apple\nsecond Apple line\n"));
+        // Only the text of the mail, selectable and copied.
+        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("こんにちは apple\nsecond Apple line\n"));
         view_->RichEdit->SelectAll();
-        QCOMPARE(view_->RichEdit->SelectedText(), QStringLiteral("\nこんにちは apple\nsecond Apple line\n"));
+        QCOMPARE(view_->RichEdit->SelectedText(), QStringLiteral("こんにちは apple\nsecond Apple line\n"));
         // Values are text, never markup.
         ClickNode(view_->TreeView, 2);
         QCOMPARE(header->Subject(), QStringLiteral("件名 <b>&"));
@@ -142,8 +142,14 @@ private slots:
         QVERIFY(!Tavix->SerchWindow || !Tavix->SerchWindow->Pane->Header->isVisible());
     }
 
-    void bodiesShowInTheirOwnEncodings()
+    void storedBodiesShowInTheirOwnEncodings()
     {
+        // The body as stored, each in its display charset; decoded (the
+        // default) they all are UTF-8 text.
+        ClickNode(view_->TreeView, 1);
+        QCOMPARE(view_->RichEdit->Charset(), platform::TextCharset::Utf8);
+        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("日本語の本文 banana\n"));
+        Tavix->menuViewStoredBody->trigger();
         ClickNode(view_->TreeView, 1);
         QCOMPARE(view_->RichEdit->Charset(), platform::TextCharset::Iso2022Jp);
         QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n日本語の本文 banana\n"));
@@ -183,11 +189,11 @@ private slots:
         ClickNode(view_->TreeView, 0);
         QTest::keyClick(view_->TreeView, Qt::Key_Down);
         QCOMPARE(view_->Pane->SelectedNode(), 1);
-        QCOMPARE(view_->Pane->Header->Sender(), QStringLiteral("Bob Smith"));
-        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n日本語の本文 banana\n"));
+        QCOMPARE(view_->Pane->Header->Sender(), QStringLiteral("Bob Smith <bob@example.jp>"));
+        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("日本語の本文 banana\n"));
         QTest::keyClick(view_->TreeView, Qt::Key_End);
         QCOMPARE(view_->Pane->SelectedNode(), 2);
-        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n表示 cherry apple\n"));
+        QCOMPARE(view_->RichEdit->Text(), QStringLiteral("表示 cherry apple\n"));
     }
 
     void wordsMarkedAfterNewAndOrSearches()
@@ -195,7 +201,7 @@ private slots:
         frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
         MailTextView* text = view_->RichEdit;
         ClickNode(view_->TreeView, 0);
-        QCOMPARE(text->MarkedRuns(1), Runs{});  // no search over this log yet
+        QCOMPARE(text->MarkedRuns(0), Runs{});  // no search over this log yet
 
         Search(QStringLiteral("APPLE"), Tavix->ToolButtonNew);
         TfrmSerch* result = Tavix->SerchWindow;
@@ -203,41 +209,43 @@ private slots:
         QCOMPARE(result->Pane->Model->NodeCount(), 3);
         ClickNode(result->TreeView, 0);
         MailTextView* found = result->RichEdit;
-        QCOMPARE(found->MarkedRuns(1), (Runs{{6, 11}}));   // こんにちは apple
-        QCOMPARE(found->MarkedRuns(2), (Runs{{7, 12}}));   // second Apple line
-        QCOMPARE(text->MarkedRuns(1), (Runs{{6, 11}}));    // the viewer's too
+        QCOMPARE(found->MarkedRuns(0), (Runs{{6, 11}}));   // こんにちは apple
+        QCOMPARE(found->MarkedRuns(1), (Runs{{7, 12}}));   // second Apple line
+        QCOMPARE(text->MarkedRuns(0), (Runs{{6, 11}}));    // the viewer's too
 
         Search(QStringLiteral("line"), Tavix->ToolButtonAnd);
         ClickNode(result->TreeView, 0);
-        QCOMPARE(found->MarkedRuns(2), (Runs{{7, 12}, {13, 17}}));
+        QCOMPARE(found->MarkedRuns(1), (Runs{{7, 12}, {13, 17}}));
         Search(QStringLiteral("本文"), Tavix->ToolButtonOr);
         QCOMPARE(result->Pane->Model->NodeCount(), 2);  // apple AND line, OR 本文
         ClickNode(result->TreeView, 1);
-        // The code page 932 bytes of 本文 are not those of the ISO-2022-JP body.
-        QCOMPARE(found->Text(), QStringLiteral("\n日本語の本文 banana\n"));
-        QCOMPARE(found->MarkedRuns(1), Runs{});
+        // The search went by the code page 932 bytes of 本文, which the
+        // ISO-2022-JP body does not hold; the text shown marks it all the same.
+        QCOMPARE(found->Text(), QStringLiteral("日本語の本文 banana\n"));
+        QCOMPARE(found->MarkedRuns(0), (Runs{{4, 6}}));
         ClickNode(view_->TreeView, 2);
-        QCOMPARE(text->MarkedRuns(1), (Runs{{10, 15}}));  // 表示 cherry apple
+        QCOMPARE(text->MarkedRuns(0), (Runs{{10, 15}}));  // 表示 cherry apple
 
         // A new search starts afresh; a word in no mail marks nothing.
         Search(QStringLiteral("cherry"), Tavix->ToolButtonNew);
         ClickNode(result->TreeView, 0);
-        QCOMPARE(found->MarkedRuns(1), (Runs{{3, 9}}));
-        QCOMPARE(found->Text(), QStringLiteral("\n表示 cherry apple\n"));
+        QCOMPARE(found->MarkedRuns(0), (Runs{{3, 9}}));
+        QCOMPARE(found->Text(), QStringLiteral("表示 cherry apple\n"));
 
         // A log searched no more keeps the words of its own searches.
         MessageRecorder messages;  // nothing found
         frmFile->CheckList->item(0)->setCheckState(Qt::Unchecked);
         Search(QStringLiteral("banana"), Tavix->ToolButtonNew);
         ClickNode(view_->TreeView, 2);
-        QCOMPARE(text->MarkedRuns(1), (Runs{{3, 9}}));
+        QCOMPARE(text->MarkedRuns(0), (Runs{{3, 9}}));
     }
 
     void everyCharacterAByteOfAnOccurrenceBelongsToIsMarked()
     {
         // A backslash is the second byte of 表 (0x95 0x5C) in code page 932
         // and of 本 (0x4B 0x5C) in ISO-2022-JP: the search finds it there, so
-        // those characters are marked.
+        // in the body as stored those characters are marked.
+        Tavix->menuViewStoredBody->trigger();
         frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
         Search(QStringLiteral("\\"), Tavix->ToolButtonNew);
         TfrmSerch* result = Tavix->SerchWindow;

@@ -126,14 +126,20 @@ private slots:
     void menusAsWritten()
     {
         const QList<QAction*> top = Tavix->menuBar()->actions();
-        QCOMPARE(top.size(), 5);
+        QCOMPARE(top.size(), 6);
         QCOMPARE(top[0]->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
         QCOMPARE(top[1], Tavix->menuSerch);
         QCOMPARE(top[1]->text(), QStringLiteral("検索(&S)"));
         QVERIFY(top[1]->menu() == nullptr);
-        QCOMPARE(top[2]->text(), QStringLiteral("設定(&C)"));
-        QCOMPARE(top[3]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));  // its items: window_menu_test
-        QCOMPARE(top[4]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+        QCOMPARE(top[2]->text(), QStringLiteral("表示(&V)"));  // its items: whole_mail_test
+        QCOMPARE(Tavix->menuView->actions(), (QList<QAction*>{Tavix->menuViewSource, Tavix->menuViewStoredBody}));
+        QCOMPARE(Tavix->menuViewSource->text(), QStringLiteral("ソースを表示(&U)"));
+        QCOMPARE(Tavix->menuViewSource->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+        QCOMPARE(Tavix->menuViewStoredBody->text(), QStringLiteral("保存された本文を表示(&B)"));
+        QVERIFY(Tavix->menuViewStoredBody->isCheckable() && !Tavix->menuViewStoredBody->isChecked());
+        QCOMPARE(top[3]->text(), QStringLiteral("設定(&C)"));
+        QCOMPARE(top[4]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));  // its items: window_menu_test
+        QCOMPARE(top[5]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
         QCOMPARE(Tavix->menuFile->actions(), (QList<QAction*>{Tavix->menuFileOpen, Tavix->menuFileClose}));
         QCOMPARE(Tavix->menuFileOpen->text(), QStringLiteral("ﾌｧｲﾙを開く(&O)"));
         QCOMPARE(Tavix->menuFileClose->text(), QStringLiteral("ﾌｧｲﾙを閉じる(&C)"));

@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(window->HitMails.size(), std::size_t(bodies.size()));
         for (int n : {5, 0, 7, 3}) {
             ClickNode(window->TreeView, n);
-            QCOMPARE(window->RichEdit->Text(), QStringLiteral("\n") + bodies[n] + QStringLiteral("\n"));
+            QCOMPARE(window->RichEdit->Text(), bodies[n] + QStringLiteral("\n"));
             QCOMPARE(window->RichEdit->FirstVisibleLine(), 0);
         }
         // A new result clears the text.

@@ -142,25 +142,25 @@ private slots:
         QVERIFY(view->RichEdit->Text().isEmpty());
 
         ClickNode(view->TreeView, 0);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n予定の本文\n二行目\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("予定の本文\n二行目\n"));
         QCOMPARE(view->RichEdit->FirstVisibleLine(), 0);
         ClickNode(view->TreeView, 3);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事3\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("返事3\n"));
         ClickNode(view->TreeView, 4);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n件名なし\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("件名なし\n"));
 
         // Moving the selection with the keyboard shows the mail too.
         QTest::keyClick(view->TreeView, Qt::Key_Down);
         QCOMPARE(view->Pane->SelectedNode(), 5);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n表示ソフト\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("表示ソフト\n"));
         QTest::keyClick(view->TreeView, Qt::Key_Home);
         QCOMPARE(view->Pane->SelectedNode(), 0);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n予定の本文\n二行目\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("予定の本文\n二行目\n"));
         // Left from a reply goes to its parent; collapsing moves nothing.
         ClickNode(view->TreeView, 3);
         QTest::keyClick(view->TreeView, Qt::Key_Left);
         QCOMPARE(view->Pane->SelectedNode(), 2);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事2\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("返事2\n"));
         view->RichEdit->SelectAll();
         QTest::keyClick(view->TreeView, Qt::Key_Left);  // collapses node 2
         QVERIFY(!view->Pane->Model->IsExpanded(2));
