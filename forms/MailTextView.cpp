@@ -180,8 +180,10 @@ void MailTextView::paintEvent(QPaintEvent*)
         }
         if (selStart >= 0) {
             const double a = MailTextLayout::ColumnX(text, selStart, measure);
-            const double b = selEnd > text.size() ? MailTextLayout::Width(text, measure) + fm.horizontalAdvance(QLatin1Char(' '))
-                                                 : MailTextLayout::ColumnX(text, selEnd, measure);
+            // Past the end of the line: its line break, a space wide.
+            const double b = selEnd > text.size()
+                                 ? MailTextLayout::Width(text, measure) + fm.horizontalAdvance(QLatin1Char(' '))
+                                 : MailTextLayout::ColumnX(text, selEnd, measure);
             p.fillRect(QRectF(x0 + a, top, b - a, lh), pal.color(QPalette::Highlight));
         }
         // Text in runs between tabs, in the highlight colour where selected.
@@ -195,7 +197,8 @@ void MailTextView::paintEvent(QPaintEvent*)
         widest = std::max(widest, MailTextLayout::Width(text, measure));
         if (selStart >= 0) {
             const double a = MailTextLayout::ColumnX(text, selStart, measure);
-            const double b = MailTextLayout::ColumnX(text, std::min<int>(selEnd, static_cast<int>(text.size())), measure);
+            const double b =
+                MailTextLayout::ColumnX(text, std::min<int>(selEnd, static_cast<int>(text.size())), measure);
             p.save();
             p.setClipRect(QRectF(x0 + a, top, b - a, lh));
             drawRuns(pal.color(QPalette::HighlightedText));
