@@ -164,10 +164,45 @@ void MailTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 void MailTreeView::keyPressEvent(QKeyEvent* event)
 {
     const int before = CurrentNode();
+    const bool wasSelected = before >= 0 && CurrentRowSelected();
     HandleKey(event);
     const int after = CurrentNode();
-    if (after >= 0 && after != before)
-        emit SelectionMovedByKey();
+    if (after < 0)
+        return;
+    // A fresh tree has its first row current but none selected: a key that
+    // lands on the current row selects and shows it like any other row.
+    const KeyOnRow kind = KindOfKey(event->key());
+    const bool lands = after != before || kind == KeyOnRow::Shows || (kind == KeyOnRow::Moves && !wasSelected);
+    if (!lands)
+        return;
+    if (!CurrentRowSelected())
+        SelectNode(after);
+    emit SelectionMovedByKey();
+}
+
+bool MailTreeView::CurrentRowSelected() const
+{
+    return selectionModel()->isRowSelected(currentIndex().row(), currentIndex().parent());
+}
+
+MailTreeView::KeyOnRow MailTreeView::KindOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return KeyOnRow::Moves;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        return KeyOnRow::Shows;
+    default:
+        return KeyOnRow::None;
+    }
 }
 
 void MailTreeView::HandleKey(QKeyEvent* event)

@@ -5,7 +5,10 @@
 // Right, + and - collapse and expand; the view itself never nests rows, so
 // no layout runs once per tree level. It reports every click in it, on a
 // node or beside one (the selection is already updated when it reports), and
-// every key that moves the selection to another node.
+// every key that lands on a node: one that moves to another node, a moving
+// key that stays on the current node while it is not selected (a fresh tree
+// has its first row current but none selected), Space and Enter; the node it
+// lands on is selected.
 //
 // Three columns under a header row: subject (the tree column), sender, date.
 // Their widths are one set for all trees (ColumnWidths): a width the user
@@ -39,7 +42,7 @@ public:
 
 signals:
     void ClickedAnywhere();
-    // A key moved the selection to another node.
+    // A key landed on a node and selected it.
     void SelectionMovedByKey();
     // The user dragged a column's width.
     void ColumnsDragged();
@@ -59,6 +62,12 @@ private:
     void ApplyColumnWidths();
     void SectionResized(int column, int oldSize, int newSize);
     void HandleKey(QKeyEvent* event);
+    // What a key that leaves the current row where it was does: a moving
+    // key (Home on the first row) lands on it when it is not selected yet;
+    // Space and Enter show it always.
+    enum class KeyOnRow { None, Moves, Shows };
+    static KeyOnRow KindOfKey(int key);
+    bool CurrentRowSelected() const;
     void SelectNode(int node);
 
     MailTreeModel* model_ = nullptr;
