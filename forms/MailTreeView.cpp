@@ -47,13 +47,8 @@ void MailTreeView::ApplyColumnWidths()
 {
     if (!model_ || model_->columnCount() < 3)
         return;
-    int subject = widths_.Subject;
-    if (model_->NodeCount() > 0 && model_->DeepestLevel() > 0) {
-        const int deepest = std::min(model_->DeepestLevel(), MailTreeDelegate::kMaxIndentLevels);
-        subject = std::max(subject, (deepest + 1) * delegate_->Indent() + 20 * fontMetrics().averageCharWidth());
-    }
     applying_ = true;
-    header()->resizeSection(MailTreeModel::SubjectColumn, subject);
+    header()->resizeSection(MailTreeModel::SubjectColumn, widths_.Subject);
     header()->resizeSection(MailTreeModel::FromColumn, widths_.From);
     header()->resizeSection(MailTreeModel::DateColumn, widths_.Date);
     applying_ = false;

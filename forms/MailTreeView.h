@@ -12,9 +12,10 @@
 //
 // Three columns under a header row: subject (the tree column), sender, date.
 // Their widths are one set for all trees (ColumnWidths): a width the user
-// drags is reported, and the program gives it to every tree. The subject
-// column is kept at least as wide as the deepest indentation needs, so that
-// every node's text can be scrolled to. Clicking the header sorts nothing.
+// drags is reported, and the program gives it to every tree. However deep a
+// thread goes, its indentation takes at most a third of the subject column
+// (MailTreeDelegate), so the columns keep their widths. Clicking the header
+// sorts nothing.
 #include <QTreeView>
 
 #include "settings/ColumnWidths.h"
@@ -35,8 +36,7 @@ public:
     // The rectangle of node's mark in the viewport (empty when node is not shown).
     QRect MarkRect(int node) const;
 
-    // The widths the user set (or the program gave); the subject column may
-    // be shown wider for deep threads.
+    // The widths the user set (or the program gave).
     const settings::ColumnWidths& ColumnWidths() const { return widths_; }
     void SetColumnWidths(const settings::ColumnWidths& widths);
 
@@ -57,8 +57,7 @@ private:
     // The node whose mark is at pos, -1 when none.
     int NodeOfMarkAt(const QPoint& pos) const;
     int CurrentNode() const;
-    // Gives the header the widths, the subject column at least as wide as
-    // the deepest indentation needs.
+    // Gives the header the widths.
     void ApplyColumnWidths();
     void SectionResized(int column, int oldSize, int newSize);
     void HandleKey(QKeyEvent* event);
