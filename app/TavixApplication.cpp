@@ -3,12 +3,17 @@
 #include <exception>
 #include <new>
 
+#include <QLocale>
+
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/QtJapanese.h"
 
 TavixApplication::TavixApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("TAVIX"));
+    // Qt's own windows format in Japanese too (file types, dates, numbers),
+    // whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     platform::LoadQtJapanese(this);
 }
 

@@ -47,13 +47,8 @@ void MailTreeView::ApplyColumnWidths()
 {
     if (!model_ || model_->columnCount() < 3)
         return;
-    int subject = widths_.Subject;
-    if (model_->NodeCount() > 0 && model_->DeepestLevel() > 0) {
-        const int deepest = std::min(model_->DeepestLevel(), MailTreeDelegate::kMaxIndentLevels);
-        subject = std::max(subject, (deepest + 1) * delegate_->Indent() + 20 * fontMetrics().averageCharWidth());
-    }
     applying_ = true;
-    header()->resizeSection(MailTreeModel::SubjectColumn, subject);
+    header()->resizeSection(MailTreeModel::SubjectColumn, widths_.Subject);
     header()->resizeSection(MailTreeModel::FromColumn, widths_.From);
     header()->resizeSection(MailTreeModel::DateColumn, widths_.Date);
     applying_ = false;
@@ -164,10 +159,45 @@ void MailTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 void MailTreeView::keyPressEvent(QKeyEvent* event)
 {
     const int before = CurrentNode();
+    const bool wasSelected = before >= 0 && CurrentRowSelected();
     HandleKey(event);
     const int after = CurrentNode();
-    if (after >= 0 && after != before)
-        emit SelectionMovedByKey();
+    if (after < 0)
+        return;
+    // A fresh tree has its first row current but none selected: a key that
+    // lands on the current row selects and shows it like any other row.
+    const KeyOnRow kind = KindOfKey(event->key());
+    const bool lands = after != before || kind == KeyOnRow::Shows || (kind == KeyOnRow::Moves && !wasSelected);
+    if (!lands)
+        return;
+    if (!CurrentRowSelected())
+        SelectNode(after);
+    emit SelectionMovedByKey();
+}
+
+bool MailTreeView::CurrentRowSelected() const
+{
+    return selectionModel()->isRowSelected(currentIndex().row(), currentIndex().parent());
+}
+
+MailTreeView::KeyOnRow MailTreeView::KindOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return KeyOnRow::Moves;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        return KeyOnRow::Shows;
+    default:
+        return KeyOnRow::None;
+    }
 }
 
 void MailTreeView::HandleKey(QKeyEvent* event)

@@ -5,13 +5,17 @@
 // Right, + and - collapse and expand; the view itself never nests rows, so
 // no layout runs once per tree level. It reports every click in it, on a
 // node or beside one (the selection is already updated when it reports), and
-// every key that moves the selection to another node.
+// every key that lands on a node: one that moves to another node, a moving
+// key that stays on the current node while it is not selected (a fresh tree
+// has its first row current but none selected), Space and Enter; the node it
+// lands on is selected.
 //
 // Three columns under a header row: subject (the tree column), sender, date.
 // Their widths are one set for all trees (ColumnWidths): a width the user
-// drags is reported, and the program gives it to every tree. The subject
-// column is kept at least as wide as the deepest indentation needs, so that
-// every node's text can be scrolled to. Clicking the header sorts nothing.
+// drags is reported, and the program gives it to every tree. However deep a
+// thread goes, its indentation takes at most a third of the subject column
+// (MailTreeDelegate), so the columns keep their widths. Clicking the header
+// sorts nothing.
 #include <QTreeView>
 
 #include "settings/ColumnWidths.h"
@@ -32,14 +36,13 @@ public:
     // The rectangle of node's mark in the viewport (empty when node is not shown).
     QRect MarkRect(int node) const;
 
-    // The widths the user set (or the program gave); the subject column may
-    // be shown wider for deep threads.
+    // The widths the user set (or the program gave).
     const settings::ColumnWidths& ColumnWidths() const { return widths_; }
     void SetColumnWidths(const settings::ColumnWidths& widths);
 
 signals:
     void ClickedAnywhere();
-    // A key moved the selection to another node.
+    // A key landed on a node and selected it.
     void SelectionMovedByKey();
     // The user dragged a column's width.
     void ColumnsDragged();
@@ -54,11 +57,16 @@ private:
     // The node whose mark is at pos, -1 when none.
     int NodeOfMarkAt(const QPoint& pos) const;
     int CurrentNode() const;
-    // Gives the header the widths, the subject column at least as wide as
-    // the deepest indentation needs.
+    // Gives the header the widths.
     void ApplyColumnWidths();
     void SectionResized(int column, int oldSize, int newSize);
     void HandleKey(QKeyEvent* event);
+    // What a key that leaves the current row where it was does: a moving
+    // key (Home on the first row) lands on it when it is not selected yet;
+    // Space and Enter show it always.
+    enum class KeyOnRow { None, Moves, Shows };
+    static KeyOnRow KindOfKey(int key);
+    bool CurrentRowSelected() const;
     void SelectNode(int node);
 
     MailTreeModel* model_ = nullptr;

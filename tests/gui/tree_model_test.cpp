@@ -3,6 +3,7 @@
 // expanding, and its view.
 #include <QAbstractItemModelTester>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include "forms/MailTreeDelegate.h"
@@ -326,10 +327,123 @@ private slots:
         QCOMPARE(guitest::TreeLines(&view), (QStringList{"m0", "m4"}));
     }
 
+    void deepRowsStayWithinAThirdOfTheSubjectColumn_data()
+    {
+        QTest::addColumn<int>("subjectWidth");
+        QTest::newRow("default") << 320;
+        QTest::newRow("wide") << 900;
+        QTest::newRow("narrow") << 40;
+    }
+    void deepRowsStayWithinAThirdOfTheSubjectColumn()
+    {
+        // A chain 400 deep in a 700-pixel view: the subject column keeps the
+        // width it was given, every row's sender and date columns lie inside
+        // the view, and no row's text starts further in than a third of the
+        // subject column; a row drawn shallower than it is shows its level.
+        QFETCH(int, subjectWidth);
+        std::vector<int> depths(400);
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            depths[i] = static_cast<int>(i);
+        const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
+        MailTreeModel model;
+        MailTreeView view(19);
+        view.setModel(&model);
+        view.SetColumnWidths({subjectWidth, 120, 140});
+        view.resize(subjectWidth + 120 + 140 + 40, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        model.SetMails(Pointers(mails));
+        QCOMPARE(view.columnWidth(0), subjectWidth);
+        QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+
+        const auto* delegate = qobject_cast<const MailTreeDelegate*>(view.itemDelegate());
+        QVERIFY(delegate);
+        // The mark's own step stays even in a column narrower than three steps.
+        const int third = subjectWidth / 3;
+        const int lead = std::max(third, 19);
+        const int deepest = delegate->DeepestIndentedLevel(subjectWidth);
+        QVERIFY((deepest + 1) * 19 <= lead);
+        QVERIFY((deepest + 2) * 19 > third);
+        for (const int node : {0, deepest, deepest + 1, 399}) {
+            view.scrollTo(model.IndexOfNode(node));
+            const QRect cell = view.visualRect(model.IndexOfNode(node));
+            const QRect mark = view.MarkRect(node);
+            QCOMPARE(mark.left() - cell.left(), std::min(node, deepest) * 19);
+            QVERIFY2(mark.right() + 1 - cell.left() <= lead, qPrintable(QString::number(node)));
+            QCOMPARE(delegate->DepthText(cell, node),
+                     node > deepest ? QStringLiteral("›%1").arg(node) : QString());
+        }
+
+        // Drawn: the level's digits stand between the mark and the text of
+        // the deepest row, where a row at the deepest indentation shows
+        // nothing.
+        view.scrollToBottom();
+        const QImage image = view.viewport()->grab().toImage();
+        auto inkAfterMark = [&](int node) {
+            const QRect mark = view.MarkRect(node);
+            const QRgb base = image.pixel(mark.right() + 1, mark.top());
+            int ink = 0;
+            for (int x = mark.right() + 1; x < mark.right() + 1 + view.fontMetrics().horizontalAdvance(QStringLiteral("›3")); ++x)
+                for (int y = mark.top() + 1; y < mark.bottom(); ++y)
+                    ink += image.pixel(x, y) != base;
+            return ink;
+        };
+        QVERIFY(inkAfterMark(399) > 0);
+        view.scrollToTop();
+        if (deepest > 0 && view.visualRect(model.IndexOfNode(deepest)).bottom() < view.viewport()->height()) {
+            const QImage top = view.viewport()->grab().toImage();
+            const QRect mark = view.MarkRect(deepest);
+            bool blank = true;
+            for (int x = mark.right() + 1; x < mark.right() + 4; ++x)
+                for (int y = mark.top() + 1; y < mark.bottom(); ++y)
+                    blank = blank && top.pixel(x, y) == top.pixel(mark.right() + 1, mark.top());
+            QVERIFY(blank);
+        }
+    }
+
+    void selectedRowColoursItsIndentation_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::newRow("root") << 0;
+        QTest::newRow("level 2") << 2;
+        QTest::newRow("drawn shallower") << 30;
+    }
+    void selectedRowColoursItsIndentation()
+    {
+        // The selection's colour covers the row's indentation and mark as it
+        // covers the date column; the row below keeps the plain background.
+        QFETCH(int, node);
+        std::vector<int> depths(40);
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            depths[i] = static_cast<int>(i);
+        const std::vector<MailLoginfo> mails = MailsOfDepths(depths);
+        MailTreeModel model;
+        MailTreeView view(19);
+        view.setModel(&model);
+        model.SetMails(Pointers(mails));
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        guitest::ClickNode(&view, node);
+        QCOMPARE(model.NodeIndex(view.currentIndex()), node);
+
+        const QImage image = view.viewport()->grab().toImage();
+        const QRect cell = view.visualRect(model.IndexOfNode(node));
+        const int y = cell.top() + 2;  // above the text and the mark, inside the focus frame
+        const QRgb selected = image.pixel(view.visualRect(model.index(model.IndexOfNode(node).row(), 2)).right() - 2, y);
+        QString stray;
+        for (int x = cell.left() + 1; x <= view.MarkRect(node).right(); ++x)
+            if (image.pixel(x, y) != selected && stray.isEmpty())
+                stray = QStringLiteral("x %1 of %2: %3 not %4").arg(x).arg(cell.width()).arg(image.pixel(x, y), 0, 16).arg(selected, 0, 16);
+        QCOMPARE(stray, QString());
+        const QRect below = view.visualRect(model.IndexOfNode(node + 1));
+        QVERIFY(image.pixel(below.left() + 1, below.top() + 1) != selected);
+    }
+
     void deepChainIsAFlatList()
     {
         // One chain 200,000 deep: the model and the view stay flat, and the
-        // indentation stops growing past 64 levels.
+        // indentation stops growing within a third of the subject column.
         std::vector<int> depths(200000);
         for (std::size_t i = 0; i < depths.size(); ++i)
             depths[i] = static_cast<int>(i);
@@ -348,10 +462,12 @@ private slots:
         const int last = 199999;
         view.scrollTo(model.IndexOfNode(last));
         view.viewport()->repaint();
+        // 320 pixels: levels 0 to 4 are indented (text 5 steps, 95 pixels in).
+        QCOMPARE(view.columnWidth(0), 320);
         const int cellLeft = view.visualRect(model.IndexOfNode(last)).left();
-        QCOMPARE(view.MarkRect(last).left() - cellLeft, MailTreeDelegate::kMaxIndentLevels * 19);
-        QCOMPARE(view.MarkRect(64).left() - view.visualRect(model.IndexOfNode(64)).left(), 64 * 19);
-        QCOMPARE(view.MarkRect(63).left() - view.visualRect(model.IndexOfNode(63)).left(), 63 * 19);
+        QCOMPARE(view.MarkRect(last).left() - cellLeft, 4 * 19);
+        QCOMPARE(view.MarkRect(4).left() - view.visualRect(model.IndexOfNode(4)).left(), 4 * 19);
+        QCOMPARE(view.MarkRect(3).left() - view.visualRect(model.IndexOfNode(3)).left(), 3 * 19);
 
         guitest::ClickNode(&view, last);
         QCOMPARE(model.NodeIndex(view.currentIndex()), last);

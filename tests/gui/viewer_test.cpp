@@ -168,6 +168,55 @@ private slots:
         QVERIFY(!view->RichEdit->SelectedText().isEmpty());  // the text was not shown again
     }
 
+    void firstKeyInAFreshViewerShowsTheRowItLandsOn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("node");
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 5;
+    }
+    void firstKeyInAFreshViewerShowsTheRowItLandsOn()
+    {
+        // The viewer comes up with the focus in its tree: the first row is
+        // current, nothing is selected and no mail is shown yet.
+        QFETCH(int, key);
+        QFETCH(int, node);
+        OpenDialogAnswer answer(QStringList{shaped_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        DoubleClickLine(0);
+        view->TreeView->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(view->Pane->Model->NodeIndex(view->TreeView->currentIndex()), 0);
+        QCOMPARE(view->Pane->SelectedNode(), -1);
+        QVERIFY(view->RichEdit->Text().isEmpty());
+
+        QTest::keyClick(view->TreeView, Qt::Key(key));
+        QCOMPARE(view->Pane->SelectedNode(), node);
+        QCOMPARE(view->Pane->Model->NodeIndex(view->TreeView->currentIndex()), node);
+        QCOMPARE(view->RichEdit->Text(), QString::fromStdString("\n" + ShapedMails()[std::size_t(node)].body));
+    }
+
+    void spaceAndEnterShowTheCurrentRowAgain()
+    {
+        // The selected row's text replaced (as a search's refill does):
+        // Space and Enter on it show its mail again, the selection stays.
+        OpenDialogAnswer answer(QStringList{shaped_});
+        Tavix->menuFileOpenClick(Tavix->ToolButtonOpen);
+        TfrmView* view = Tavix->Window[0];
+        DoubleClickLine(0);
+        ClickNode(view->TreeView, 3);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Enter, Qt::Key_Return}) {
+            view->Pane->ClearText();
+            QTest::keyClick(view->TreeView, key);
+            QCOMPARE(view->Pane->SelectedNode(), 3);
+            QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事3\n"));
+        }
+    }
+
     void longBodyShowsFromItsFirstLine()
     {
         std::vector<TestMail> mails = ChainThreads(2, 1);
