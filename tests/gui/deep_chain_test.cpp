@@ -63,9 +63,9 @@ private slots:
         CheckChain(view->TreeView, view->Pane->Model);
 
         ClickNode(view->TreeView, kDepth - 1);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\nbody %1\n").arg(kDepth - 1));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("body %1\n").arg(kDepth - 1));
         ClickNode(view->TreeView, 12345);
-        QCOMPARE(view->RichEdit->Text(), QStringLiteral("\nbody 12345\n"));
+        QCOMPARE(view->RichEdit->Text(), QStringLiteral("body 12345\n"));
 
         // The whole chain is one thread: a hit lists all of it.
         frmFile->CheckList->item(0)->setCheckState(Qt::Checked);
@@ -76,7 +76,7 @@ private slots:
         result->resize(700, 500);
         CheckChain(result->TreeView, result->Pane->Model);
         ClickNode(result->TreeView, kDepth - 2);
-        QCOMPARE(result->RichEdit->Text(), QStringLiteral("\nbody %1\n").arg(kDepth - 2));
+        QCOMPARE(result->RichEdit->Text(), QStringLiteral("body %1\n").arg(kDepth - 2));
     }
 
 private:
