@@ -1,5 +1,8 @@
 #include "platform/widgets/ProgressDialog.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,6 +47,19 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QDialog(
 void ProgressDialog::SetPermille(int permille)
 {
     Bar->setValue(permille);
+}
+
+void ProgressDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isMinimized())
+            owner->showNormal();
+        if (isMinimized())
+            showNormal();
+    });
 }
 
 void ProgressDialog::reject()

@@ -27,6 +27,10 @@ signals:
 
 protected:
     void reject() override;
+    // A window manager that offers a minimise button on it anyway (openbox
+    // does, whatever the window's flags say) would hide the program with
+    // it, the owner included, while the work runs: both come back at once.
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace platform

@@ -107,6 +107,37 @@ private slots:
         QVERIFY(!platform::VisibleProgressDialog());
     }
 
+    void minimisingTheDialogHidesNothing()
+    {
+        // A window manager's minimise button on the dialog takes its owner
+        // with it; both come back at once, and the work goes on.
+        QWidget owner;
+        owner.show();
+        platform::SetLongWorkThreshold(0);
+        bool dialogBack = false, ownerBack = false, noMinimiseButton = false;
+        WhenDialogShows([&](platform::ProgressDialog* dialog) {
+            noMinimiseButton = !(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+            owner.setWindowState(Qt::WindowMinimized);
+            dialog->setWindowState(Qt::WindowMinimized);
+            QTimer::singleShot(100, dialog, [&, dialog] {
+                dialogBack = !dialog->isMinimized();
+                ownerBack = !owner.isMinimized();
+                QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+            });
+        });
+        const WorkEnd end = platform::RunLongWork(&owner, QStringLiteral("a.logを読み込み中"), [&](WorkProgress& p) {
+            p.StartStep(0, 5000);
+            for (int i = 1; i <= 5000; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                p.Advance(static_cast<std::uint64_t>(i));
+            }
+        });
+        QCOMPARE(end, WorkEnd::Cancelled);
+        QVERIFY(noMinimiseButton);
+        QVERIFY(dialogBack);
+        QVERIFY(ownerBack);
+    }
+
     void escapeAnywhereCancelsAndNoSecondWorkStartsMeanwhile()
     {
         QPushButton other(QStringLiteral("other"));
