@@ -176,10 +176,15 @@ std::string EmlFileName(std::string_view dateKey, std::string_view subject)
     for (char& c : flat)
         if (c == '/' || c == '\\')
             c = '_';
-    // The cut keeps no "extension" of the subject: the name gets its own.
-    std::string safe = message::SafeFileName(flat + ".x", "", kMaxEmlSubjectBytes + 2);
-    if (safe.size() >= 2 && safe.compare(safe.size() - 2, 2, ".x") == 0)
-        safe.resize(safe.size() - 2);
+    // Cut here, between characters: SafeFileName's own cut would keep a
+    // part of the subject after a dot as if it were an extension.
+    std::string safe = message::SafeFileName(flat, "", std::string::npos);
+    if (safe.size() > kMaxEmlSubjectBytes) {
+        std::size_t cut = kMaxEmlSubjectBytes;
+        while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80)
+            --cut;
+        safe.resize(cut);
+    }
     while (!safe.empty() && (safe.back() == '.' || safe.back() == ' '))
         safe.pop_back();
     if (safe.empty())
