@@ -105,6 +105,7 @@ bool ReadItem(const Item& item, std::string& bytes, Result& result)
         return true;
     }
     result.errorPath = item.log->path;
+    result.fault = stored.status == message::StoredStatus::Changed ? Fault::LogChanged : Fault::LogUnreadable;
     result.error = stored.status == message::StoredStatus::Changed ? std::string("has changed since it was read")
                                                                   : "cannot be read: " + stored.error;
     return false;
@@ -116,6 +117,7 @@ bool Fail(Result& result, const std::string& path, const std::optional<std::stri
         return false;
     result.errorPath = path;
     result.error = *reason;
+    result.fault = Fault::Output;
     return true;
 }
 
@@ -282,6 +284,7 @@ Result Export(const std::vector<Item>& items, Format format, const std::string& 
             if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
                 result.errorPath = target;
                 result.error = "is no folder";
+                result.fault = Fault::Output;
                 return result;
             }
             NameTaker names([&](const std::string& name) { return PathExists(JoinPath(target, name)); });

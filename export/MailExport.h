@@ -40,9 +40,19 @@ struct Item {
     const MailLoginfo* mail = nullptr;
 };
 
+// What went wrong, so that a window can say it in its own words.
+enum class Fault {
+    None,
+    LogChanged,     // a log is no longer what was loaded
+    LogUnreadable,  // a log cannot be read (error: the system's text)
+    Output,         // an output cannot be made or written (error: the system's text)
+};
+
 struct Result {
     bool cancelled = false;
-    std::string error;       // empty when done (or cancelled)
+    Fault fault = Fault::None;
+    std::string error;       // empty when done (or cancelled); for a log that cannot be
+                             // read "cannot be read: " and the system's text
     std::string errorPath;   // the file the error is about (a log or an output)
     std::size_t mails = 0;   // mails written when done
     bool Ok() const { return !cancelled && error.empty(); }

@@ -1,5 +1,10 @@
 #include "forms/MailHeaderView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+
 namespace {
 
 // A value longer than this is cut in the block; the tooltip has all of it.
@@ -68,4 +73,17 @@ void MailHeaderView::Clear()
     setToolTip(QString());
     clear();
     hide();
+}
+
+void MailHeaderView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("コピー(&C)"), this,
+                                   [this] { QApplication::clipboard()->setText(selectedText()); });
+    copy->setEnabled(hasSelectedText());
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
+    menu.exec(event->globalPos());
 }

@@ -25,6 +25,11 @@ public:
     QString Date() const { return date_; }
     QString Subject() const { return subject_; }
 
+protected:
+    // コピー of the selection, then the actions added to the widget (the
+    // pane's コピー (メール全体)).
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     QString sender_, to_, cc_, date_, subject_;
 };
