@@ -24,6 +24,9 @@ public:
     QString Cc() const { return cc_; }
     QString Date() const { return date_; }
     QString Subject() const { return subject_; }
+    // The selection as text (one line per label and per value), as Ctrl+C
+    // and the context menu's コピー copy it.
+    QString SelectedPlainText() const;
 
 protected:
     // コピー of the selection, then the actions added to the widget (the
