@@ -199,6 +199,10 @@ void TTavix::CreateMenus()
     });
     connect(menuViewStoredBody, &QAction::toggled, this, &TTavix::SetStoredBody);
 
+    menuExport = bar->addMenu(QStringLiteral("エクスポート(&E)"));
+    menuExport->setObjectName(QStringLiteral("menuExport"));
+    connect(menuExport, &QMenu::aboutToShow, this, &TTavix::FillExportMenu);
+
     menuConfig = bar->addMenu(QStringLiteral("設定(&C)"));
     menuConfig->setObjectName(QStringLiteral("menuConfig"));
     menuFont = menuConfig->addMenu(QStringLiteral("ﾌｫﾝﾄ(&F)"));
@@ -478,4 +482,15 @@ void TTavix::menuFontClick(QObject* Sender)
     // error (shown by the application's error display); no window changes.
     settings::RunFontCommand(settings::SettingsFileName(), platform::Tag(Sender),
                              settings::FontDialogFor(this), [this] { SetFonts(); });
+}
+
+void TTavix::FillExportMenu()
+{
+    menuExport->clear();
+    for (QMenu* sub : menuExport->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        delete sub;
+    if (MailPane* pane = ActivePane())
+        pane->FillExportMenu(menuExport);
+    else
+        menuExport->addAction(QStringLiteral("ビューアか検索結果を選んでください"))->setEnabled(false);
 }

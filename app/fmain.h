@@ -82,6 +82,8 @@ public:
     // Gives every tree the column widths (read from the settings file at the
     // first show, then the ones last dragged in any tree).
     void SetColumnWidths();
+    // Fills the エクスポート menu from the active viewer or result window.
+    void FillExportMenu();
 
     // Run once when the window is first shown, and when it is closed.
     void FormShow();
@@ -116,6 +118,7 @@ public:
     QMenu* menuView;
     QAction* menuViewSource;      // ソースを表示 (Ctrl+U)
     QAction* menuViewStoredBody;  // the body as stored, checkable
+    QMenu* menuExport;            // エクスポート: the active pane's export menu, filled when opened
     QMenu* menuConfig;
     QMenu* menuFont;
     QAction* menuFontFile;

@@ -1,5 +1,10 @@
 #include "forms/MailHeaderView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+
 namespace {
 
 // A value longer than this is cut in the block; the tooltip has all of it.
@@ -68,4 +73,27 @@ void MailHeaderView::Clear()
     setToolTip(QString());
     clear();
     hide();
+}
+
+void MailHeaderView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("コピー(&C)"), this,
+                                   [this] { QApplication::clipboard()->setText(SelectedPlainText()); });
+    copy->setEnabled(hasSelectedText());
+    if (!actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
+    menu.exec(event->globalPos());
+}
+
+QString MailHeaderView::SelectedPlainText() const
+{
+    // The table's cell and block marks as line feeds, as Ctrl+C copies them.
+    QString text = selectedText();
+    for (QChar& c : text)
+        if (c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
+    return text;
 }

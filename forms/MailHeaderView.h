@@ -24,6 +24,14 @@ public:
     QString Cc() const { return cc_; }
     QString Date() const { return date_; }
     QString Subject() const { return subject_; }
+    // The selection as text (one line per label and per value), as Ctrl+C
+    // and the context menu's コピー copy it.
+    QString SelectedPlainText() const;
+
+protected:
+    // コピー of the selection, then the actions added to the widget (the
+    // pane's コピー (メール全体)).
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QString sender_, to_, cc_, date_, subject_;

@@ -1,12 +1,17 @@
 #include "forms/MailPane.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "forms/DesignFont.h"
 #include "forms/MailAttachmentList.h"
+#include "forms/MailExportRun.h"
+#include "forms/MailPrint.h"
 #include "forms/MailHeaderView.h"
 #include "forms/MailSourceWindow.h"
 #include "forms/MailTextView.h"
@@ -78,6 +83,18 @@ MailPane::MailPane(int treeHeight, int splitterHeight, QWidget* parent) : QWidge
     connect(SourceAction, &QAction::triggered, this, &MailPane::ShowSource);
     addAction(SourceAction);
 
+    CopyMailAction = new QAction(QStringLiteral("コピー (メール全体)(&M)"), this);
+    connect(CopyMailAction, &QAction::triggered, this, &MailPane::CopyWholeMail);
+    RichEdit->addAction(CopyMailAction);
+    Header->addAction(CopyMailAction);
+
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        FillExportMenu(&menu);
+        menu.exec(TreeView->viewport()->mapToGlobal(at));
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Splitter);
@@ -121,10 +138,13 @@ void MailPane::ShowMail(const MailLoginfo& mail, const session::OpenLog& log)
     const message::MailShowing shown = message::ShowMail(log.Path, stamp, mail, becky);
     Header->ShowMail(shown.mail);
     Attachments->SetAttachments(shown.mail.attachments);
-    if (storedBody_)
+    shown_ = shown.mail;
+    if (storedBody_) {
         RichEdit->SetBytes(std::string(mail.Body));
-    else
+        shown_->text = message::FromStoredFields(mail).text;
+    } else {
         RichEdit->SetText(shown.mail.text);
+    }
     TellSourceProblem(shown);
 }
 
@@ -211,7 +231,100 @@ void MailPane::ClearText()
 {
     mail_ = nullptr;
     log_ = nullptr;
+    shown_.reset();
     Header->Clear();
     Attachments->SetAttachments({});
     RichEdit->Clear();
+}
+
+void MailPane::GatherExport(ExportScope scope, mailexport::ExportList& list) const
+{
+    if (!LogOfNode)
+        return;
+    const int count = Model->NodeCount();
+    const int selected = SelectedNode();
+    const MailLoginfo* mail = selected >= 0 ? Model->Mail(selected) : nullptr;
+    const session::OpenLog* log = selected >= 0 ? LogOfNode(selected) : (count > 0 ? LogOfNode(0) : nullptr);
+    switch (scope) {
+    case ExportScope::Mail:
+        if (mail && log)
+            list.Add(*log, *mail);
+        break;
+    case ExportScope::Thread:
+        if (!mail || !log)
+            break;
+        for (int node = 0; node < count; ++node) {
+            const MailLoginfo* other = Model->Mail(node);
+            if (other->ThreadNo == mail->ThreadNo && LogOfNode(node) == log)
+                list.Add(*log, *other);
+        }
+        break;
+    case ExportScope::Window:
+        for (int node = 0; node < count; ++node)
+            if (const session::OpenLog* of = LogOfNode(node))
+                list.Add(*of, *Model->Mail(node));
+        break;
+    case ExportScope::Log:
+        if (log)
+            list.AddLog(*log);
+        break;
+    }
+}
+
+void MailPane::ExportMails(ExportScope scope, mailexport::Format format)
+{
+    mailexport::ExportList list;
+    GatherExport(scope, list);
+    mailexport::RunExportCommand(this, list, format);
+}
+
+void MailPane::FillExportMenu(QMenu* menu)
+{
+    const bool selected = SelectedNode() >= 0;
+    const bool any = Model->NodeCount() > 0;
+    struct Scope {
+        ExportScope scope;
+        QString title;
+        bool enabled;
+    };
+    std::vector<Scope> scopes = {{ExportScope::Mail, QStringLiteral("選択したメール(&M)"), selected},
+                                 {ExportScope::Thread, QStringLiteral("選択したメールのスレッド(&T)"), selected}};
+    if (ListsHits) {
+        scopes.push_back({ExportScope::Window, QStringLiteral("検索結果のすべてのメール(&R)"), any});
+        scopes.push_back({ExportScope::Log, QStringLiteral("選択したメールのログ全体(&L)"), selected});
+    } else {
+        scopes.push_back({ExportScope::Log, QStringLiteral("ログ全体(&L)"), any});
+    }
+    for (const Scope& s : scopes) {
+        QMenu* sub = menu->addMenu(s.title);
+        sub->setEnabled(s.enabled);
+        const ExportScope scope = s.scope;
+        sub->addAction(QStringLiteral(".emlファイル(&E)..."), this,
+                       [this, scope] { ExportMails(scope, mailexport::Format::Eml); });
+        sub->addAction(QStringLiteral("mboxファイル(&X)..."), this,
+                       [this, scope] { ExportMails(scope, mailexport::Format::Mbox); });
+        sub->addAction(QStringLiteral("CSV一覧(&C)..."), this,
+                       [this, scope] { ExportMails(scope, mailexport::Format::Csv); });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("印刷(&P)..."), this, &MailPane::PrintMail)->setEnabled(shown_.has_value());
+    menu->addAction(QStringLiteral("PDFに保存(&D)..."), this, &MailPane::SaveMailPdf)->setEnabled(shown_.has_value());
+}
+
+void MailPane::PrintMail()
+{
+    if (shown_)
+        mailprint::PrintMail(this, *shown_);
+}
+
+void MailPane::SaveMailPdf()
+{
+    if (shown_)
+        mailprint::SaveMailPdf(this, *shown_);
+}
+
+void MailPane::CopyWholeMail()
+{
+    if (shown_)
+        QApplication::clipboard()->setText(QString::fromStdString(message::ShownMailText(*shown_)));
 }

@@ -9,18 +9,25 @@
 // the focus anywhere in the pane) go to their next and previous occurrence;
 // ShowSource (the main window's Ctrl+U) opens the mail's stored bytes in a
 // window of their own.
+// The mails it lists go out through its export menu (the tree's context menu
+// and the main window's エクスポート menu): the selected mail, its thread,
+// every mail of the window or of the selected mail's log; the shown mail is
+// printed, saved as PDF, or copied whole (header lines and text).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "export/ExportList.h"
 #include "forms/MailTreeModel.h"
 #include "message/MailShow.h"
 #include "model/MailLoginfo.h"
 #include "session/OpenLogs.h"
 
 class QAction;
+class QMenu;
 class QSplitter;
 class MailAttachmentList;
 class MailHeaderView;
@@ -59,6 +66,31 @@ public:
     // The words whose occurrences the text marks (code page 932 bytes).
     void SetWords(const std::vector<std::string>& words);
 
+    enum class ExportScope {
+        Mail,    // the selected mail
+        Thread,  // every mail of the window in the selected mail's thread
+        Window,  // every mail of the window
+        Log,     // every mail of the selected mail's log (the viewer's log)
+    };
+    // Adds what can be exported (scopes by formats), 印刷... and PDFに保存...
+    void FillExportMenu(QMenu* menu);
+    // The mails of scope, in the window's order.
+    void GatherExport(ExportScope scope, mailexport::ExportList& list) const;
+    void ExportMails(ExportScope scope, mailexport::Format format);
+    // The shown mail (header block, attachment names, text as shown).
+    void PrintMail();
+    void SaveMailPdf();
+    // The shown mail as text (header lines, attachments, text) to the clipboard.
+    void CopyWholeMail();
+    // The shown mail as a reader sees it (the text as the pane shows it);
+    // nothing while no mail is shown.
+    const std::optional<message::ShownMail>& Shown() const { return shown_; }
+
+    // The log of node: set by the window that holds the pane.
+    std::function<const session::OpenLog*(int node)> LogOfNode;
+    // The pane lists search hits (the result window): its menu offers them all.
+    bool ListsHits = false;
+
     MailTreeView* TreeView;
     QSplitter* Splitter;
     MailHeaderView* Header;
@@ -68,6 +100,7 @@ public:
     QAction* FindNextAction;      // F3
     QAction* FindPreviousAction;  // Shift+F3
     QAction* SourceAction;        // ソースを表示 (the main window's Ctrl+U)
+    QAction* CopyMailAction;      // コピー (メール全体), in the text's and the header's context menus
 
 signals:
     // A click anywhere in the tree (on a node or not), or a key that moved
@@ -80,6 +113,7 @@ private:
     // Tells once per log that its file changed or went since it was loaded.
     void TellSourceProblem(const message::MailShowing& shown);
 
+    std::optional<message::ShownMail> shown_;
     const MailLoginfo* mail_ = nullptr;
     const session::OpenLog* log_ = nullptr;
     bool storedBody_ = false;

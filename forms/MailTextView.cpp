@@ -284,6 +284,10 @@ void MailTextView::contextMenuEvent(QContextMenuEvent* event)
     QAction* copy = menu.addAction(QStringLiteral("コピー(&C)"), this, &MailTextView::Copy);
     copy->setEnabled(!(anchor_ == cursor_));
     menu.addAction(QStringLiteral("すべて選択(&A)"), this, &MailTextView::SelectAll);
+    if (!actions().isEmpty()) {  // the pane's (コピー (メール全体))
+        menu.addSeparator();
+        menu.addActions(actions());
+    }
     menu.exec(event->globalPos());
 }
 

@@ -19,6 +19,11 @@ TfrmSerch::TfrmSerch(QWidget* parent) : QMdiSubWindow(parent)
     RichEdit = Pane->RichEdit;
     setWidget(Pane);
     connect(Pane, &MailPane::TreeClicked, this, &TfrmSerch::TreeViewClick);
+    Pane->ListsHits = true;
+    Pane->LogOfNode = [this](int node) -> const session::OpenLog* {
+        return node >= 0 && static_cast<std::size_t>(node) < HitLogs.size() ? HitLogs[static_cast<std::size_t>(node)]
+                                                                            : nullptr;
+    };
     platform::TrackNormalBounds(this);  // its stored placement when minimised
 }
 

@@ -29,6 +29,7 @@ TfrmView::TfrmView(session::OpenLogs& logs, session::OpenLog& entry, QWidget* pa
     RichEdit = Pane->RichEdit;
     setWidget(Pane);
     connect(Pane, &MailPane::TreeClicked, this, &TfrmView::TreeViewClick);
+    Pane->LogOfNode = [this](int) -> const session::OpenLog* { return &entry_; };
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TfrmView::WindowStateChanged);
     platform::TrackNormalBounds(this);
     entry_.View = this;

@@ -36,4 +36,10 @@ std::string FormatAddress(const MailAddress& a);
 // Addresses joined by ", ".
 std::string FormatAddresses(const std::vector<MailAddress>& list);
 
+// The whole mail as text: the lines From:, To:, Cc:, Date:, Subject: (each
+// only where the mail has it), one "Attachment: NAME (TYPE, N bytes)" line
+// per attachment, an empty line, then the text. What `tavix-cli show`
+// prints and コピー (メール全体) copies.
+std::string ShownMailText(const ShownMail& mail);
+
 }  // namespace message

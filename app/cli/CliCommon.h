@@ -54,5 +54,6 @@ int RunMails(const Args& args);
 int RunSearch(const Args& args);
 int RunShow(const Args& args);    // not in builds without the message layer
 int RunSource(const Args& args);
+int RunExport(const Args& args);  // not in builds without the message layer
 
 }  // namespace cli

@@ -18,9 +18,11 @@ const char kHelp[] =
 #ifdef TAVIX_HAVE_MESSAGE
     "  show FILE N     the N-th mail as a reader sees it (MIME decoded, UTF-8)\n"
     "  source FILE N   the N-th mail's stored bytes\n"
+    "  export (--eml DIR | --mbox FILE | --csv FILE) [search options] FILE...\n"
+    "                  the mails (or the hit threads) as .eml files, mbox, CSV\n"
 #else
     "  source FILE N   the N-th mail's stored bytes\n"
-    "                  ('show' is not in this build: it needs GMime 3)\n"
+    "                  ('show' and 'export' are not in this build: they need GMime 3)\n"
 #endif
     "\n"
     "Every output line ends in LF; messages go to standard error, one line\n"
@@ -39,6 +41,7 @@ constexpr Command kCommands[] = {
     {"search", cli::RunSearch},
 #ifdef TAVIX_HAVE_MESSAGE
     {"show", cli::RunShow},
+    {"export", cli::RunExport},
 #endif
     {"source", cli::RunSource},
 };

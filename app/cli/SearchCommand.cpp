@@ -1,11 +1,7 @@
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "app/cli/CliCommon.h"
 #include "app/cli/LogLoader.h"
 #include "app/cli/OutputWriter.h"
-#include "platform/core/SearchWord.h"
+#include "app/cli/SearchOptions.h"
 
 namespace cli {
 namespace {
@@ -26,100 +22,16 @@ const char kHelp[] =
     "\"<n> Group HIT\" with the number of hit threads. Exit 0; an empty word\n"
     "is a usage error (exit 2).\n";
 
-const char kHint[] = "tavix-cli search --help";
-
-struct SearchStep {
-    int mode;
-    std::string word;                   // as given (UTF-8)
-    std::optional<std::string> bytes;   // code page 932; none: matches nothing
-};
-
-// "--new" -> SerchNew, ...; -1 for anything else.
-int ModeOf(const std::string& name)
-{
-    if (name == "--new") return SerchNew;
-    if (name == "--and") return SerchAnd;
-    if (name == "--or") return SerchOr;
-    return -1;
-}
-
-// Parses the arguments into steps and files; returns -1 to go on, or the
-// exit code to end with.
-int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::string>& files)
-{
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help")
-            return PrintHelp(kHelp);
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
-        const int mode = ModeOf(name);
-        if (mode < 0)
-            return UsageError("unknown option '" + arg + "'", kHint);
-        if (!files.empty())
-            return UsageError("option '" + name + "' after a FILE: options come first", kHint);
-        std::string word;
-        if (eq != std::string::npos) {
-            word = arg.substr(eq + 1);
-        } else {
-            if (i + 1 == args.size())
-                return UsageError("option '" + name + "' needs a word", kHint);
-            word = args[++i];
-        }
-        if (word.empty())
-            return UsageError("option '" + name + "': empty search word", kHint);
-        steps.push_back({mode, word, std::nullopt});
-    }
-    if (files.empty())
-        return UsageError("search: no FILE given", kHint);
-    return -1;
-}
-
-// The open command, all files ticked: refuses a path text already open, and
-// files that cannot be read or are in neither format. A file that opens
-// but cannot be read stays open (a viewer exists) but takes no part.
-void OpenAll(const std::vector<std::string>& files, session::OpenLogs& logs)
-{
-    for (const std::string& path : files) {
-        std::string error;
-        const session::OpenResult result = logs.Open(path, &error);
-        if (result != session::OpenResult::Opened) {
-            ReportRefused(path, result, error);
-            continue;
-        }
-        const std::size_t index = logs.Count() - 1;
-        if (!logs.Load(index)) {
-            ReportRefused(path, session::OpenResult::CannotRead, logs[index].ReadError);
-            continue;
-        }
-        logs.Tick(index, true);
-    }
-}
-
 }  // namespace
 
 int RunSearch(const Args& args)
 {
-    std::vector<SearchStep> steps;
-    std::vector<std::string> files;
-    if (const int done = Parse(args, steps, files); done >= 0)
+    SearchArgs parsed;
+    if (const int done = ParseSearchArgs(args, "search", kHelp, {}, parsed); done >= 0)
         return done;
-    for (SearchStep& step : steps)
-        step.bytes = platform::EncodeSearchWordUtf8(step.word);
-
     session::OpenLogs logs;
-    OpenAll(files, logs);
-    for (const SearchStep& step : steps)
-        logs.Search(step.bytes, step.mode);
+    OpenAllTicked(parsed.files, logs);
+    RunSearches(parsed.steps, logs);
 
     OutputWriter out;
     const session::HitList hits = logs.Hits();

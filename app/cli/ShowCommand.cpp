@@ -116,24 +116,7 @@ int Run(const Args& args, bool source)
         ReportFile(file, "has changed since it was read");
         return EndRun(kExitCannotRead);
     }
-    const message::ShownMail& m = shown.mail;
-    auto line = [&](const char* name, const std::string& value) {
-        if (value.empty())
-            return;
-        out.Append(name);
-        for (char c : value)
-            out.Append(c == '\n' || c == '\r' ? ' ' : c);
-        out.Append('\n');
-    };
-    line("From: ", message::FormatAddresses(m.from));
-    line("To: ", message::FormatAddresses(m.to));
-    line("Cc: ", message::FormatAddresses(m.cc));
-    line("Date: ", m.date);
-    line("Subject: ", m.subject);
-    for (const message::MailAttachment& a : m.attachments)
-        line("Attachment: ", a.fileName + " (" + a.mediaType + ", " + std::to_string(a.size) + " bytes)");
-    out.Append('\n');
-    out.Append(m.text);
+    out.Append(message::ShownMailText(shown.mail));
     return EndRun(FinishOutput(out));
 #else
     return EndRun(kExitUsage);

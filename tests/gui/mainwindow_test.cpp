@@ -126,7 +126,7 @@ private slots:
     void menusAsWritten()
     {
         const QList<QAction*> top = Tavix->menuBar()->actions();
-        QCOMPARE(top.size(), 6);
+        QCOMPARE(top.size(), 7);
         QCOMPARE(top[0]->text(), QStringLiteral("ﾌｧｲﾙ(&F)"));
         QCOMPARE(top[1], Tavix->menuSerch);
         QCOMPARE(top[1]->text(), QStringLiteral("検索(&S)"));
@@ -137,9 +137,11 @@ private slots:
         QCOMPARE(Tavix->menuViewSource->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
         QCOMPARE(Tavix->menuViewStoredBody->text(), QStringLiteral("保存された本文を表示(&B)"));
         QVERIFY(Tavix->menuViewStoredBody->isCheckable() && !Tavix->menuViewStoredBody->isChecked());
-        QCOMPARE(top[3]->text(), QStringLiteral("設定(&C)"));
-        QCOMPARE(top[4]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));  // its items: window_menu_test
-        QCOMPARE(top[5]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+        QCOMPARE(top[3], Tavix->menuExport->menuAction());  // its items: export_menu_test
+        QCOMPARE(top[3]->text(), QStringLiteral("エクスポート(&E)"));
+        QCOMPARE(top[4]->text(), QStringLiteral("設定(&C)"));
+        QCOMPARE(top[5]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));  // its items: window_menu_test
+        QCOMPARE(top[6]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
         QCOMPARE(Tavix->menuFile->actions(), (QList<QAction*>{Tavix->menuFileOpen, Tavix->menuFileClose}));
         QCOMPARE(Tavix->menuFileOpen->text(), QStringLiteral("ﾌｧｲﾙを開く(&O)"));
         QCOMPARE(Tavix->menuFileClose->text(), QStringLiteral("ﾌｧｲﾙを閉じる(&C)"));

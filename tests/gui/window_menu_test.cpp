@@ -54,10 +54,10 @@ private slots:
     void entriesBeforeHelp()
     {
         const QList<QAction*> top = Tavix->menuBar()->actions();
-        QCOMPARE(top.size(), 6);
-        QCOMPARE(top[4], Tavix->menuWindow->menuAction());
-        QCOMPARE(top[4]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
-        QCOMPARE(top[5]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+        QCOMPARE(top.size(), 7);
+        QCOMPARE(top[5], Tavix->menuWindow->menuAction());
+        QCOMPARE(top[5]->text(), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+        QCOMPARE(top[6]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
         WindowMenu* menu = Tavix->menuWindow;
         QCOMPARE(menu->Cascade->text(), QStringLiteral("重ねて表示"));
         QCOMPARE(menu->Tile->text(), QStringLiteral("並べて表示"));
