@@ -241,8 +241,15 @@ void AppendMboxMessage(std::string& out, std::string_view fromLine, std::string_
     out += '\n';
 }
 
-std::string CsvField(std::string_view text)
+std::string CsvField(std::string_view input)
 {
+    // A cell that a spreadsheet would take as a formula (a subject such as
+    // "=HYPERLINK(...)" written by a sender) is kept as text.
+    std::string guarded;
+    if (!input.empty() && std::string_view("=+-@\t\r").find(input.front()) != std::string_view::npos)
+        guarded = "'";
+    guarded += input;
+    const std::string_view text = guarded;
     if (text.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(text);
     std::string out = "\"";

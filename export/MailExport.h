@@ -105,7 +105,8 @@ std::string MboxFromLine(std::string_view address, std::string_view dateKey);
 void AppendMboxMessage(std::string& out, std::string_view fromLine, std::string_view mail);
 
 // One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF
-// (quotes doubled), else as it is.
+// (quotes doubled), else as it is. A field that starts with =, +, -, @, TAB
+// or CR gets a "'" before it, so no spreadsheet runs it as a formula.
 std::string CsvField(std::string_view text);
 // A record of fields, ended by CR LF.
 std::string CsvRecord(const std::vector<std::string>& fields);

@@ -76,6 +76,12 @@ TEST(Csv, FieldsQuotedAsRfc4180)
     EXPECT_EQ(mailexport::CsvField("a,b"), "\"a,b\"");
     EXPECT_EQ(mailexport::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(mailexport::CsvField("two\nlines"), "\"two\nlines\"");
+    // Cells a spreadsheet would run as formulas stay text.
+    EXPECT_EQ(mailexport::CsvField("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\"");
+    EXPECT_EQ(mailexport::CsvField("+1"), "'+1");
+    EXPECT_EQ(mailexport::CsvField("-2"), "'-2");
+    EXPECT_EQ(mailexport::CsvField("@SUM(A1)"), "'@SUM(A1)");
+    EXPECT_EQ(mailexport::CsvField("a=b"), "a=b");
     EXPECT_EQ(mailexport::CsvRecord({"a", "", "b,c"}), "a,,\"b,c\"\r\n");
     EXPECT_EQ(mailexport::CsvHead().substr(0, 3), "\xEF\xBB\xBF");
 }
