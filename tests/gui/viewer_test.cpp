@@ -197,7 +197,7 @@ private slots:
         QTest::keyClick(view->TreeView, Qt::Key(key));
         QCOMPARE(view->Pane->SelectedNode(), node);
         QCOMPARE(view->Pane->Model->NodeIndex(view->TreeView->currentIndex()), node);
-        QCOMPARE(view->RichEdit->Text(), QString::fromStdString("\n" + ShapedMails()[std::size_t(node)].body));
+        QCOMPARE(view->RichEdit->Text(), QString::fromStdString(ShapedMails()[std::size_t(node)].body));
     }
 
     void spaceAndEnterShowTheCurrentRowAgain()
@@ -213,7 +213,7 @@ private slots:
             view->Pane->ClearText();
             QTest::keyClick(view->TreeView, key);
             QCOMPARE(view->Pane->SelectedNode(), 3);
-            QCOMPARE(view->RichEdit->Text(), QStringLiteral("\n返事3\n"));
+            QCOMPARE(view->RichEdit->Text(), QStringLiteral("返事3\n"));
         }
     }
 
