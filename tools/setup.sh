@@ -14,6 +14,8 @@ packages=(g++ make cmake qt6-base-dev qt6-qpa-plugins xvfb xauth fonts-ipafont-g
 packages+=(qt6-translations-l10n desktop-file-utils)
 # MIME parsing of the mails (the message layer); pkg-config finds it.
 packages+=(libgmime-3.0-dev libxml2-dev pkg-config)
+# Unicode normalisation of the search by what the viewer shows.
+packages+=(libicu-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@
 namespace cli {
 namespace {
 const char kHelp[] =
-    "usage: tavix-cli search [--new W | --and W | --or W]... [--] FILE...\n"
+    "usage: tavix-cli search [--shown] [--new W | --and W | --or W]... [--] FILE...\n"
     "\n"
     "Opens the FILEs in order as the open command does (a path text equal to\n"
     "one already open, a file that cannot be read and a file in neither format\n"
@@ -24,28 +24,39 @@ const char kHelp[] =
     "ASCII letters match regardless of case. Writes the tree text of every\n"
     "mail of every hit thread (files in opening order), then the line\n"
     "\"<n> Group HIT\" with the number of hit threads. Exit 0; an empty word\n"
-    "is a usage error (exit 2).\n";
+    "is a usage error (exit 2).\n"
+    "\n"
+    "  --shown           every word is searched in what the viewer shows instead:\n"
+    "                    the decoded subject, the senders, To and Cc (names and\n"
+    "                    addresses), the text shown and the attachment names, in\n"
+    "                    whatever charset and transfer encoding the mail uses.\n"
+    "                    Word and text are compared after Unicode NFKC with full\n"
+    "                    case folding (full-width POS = POS = pos, half-width\n"
+    "                    katakana = katakana, A-umlaut = a-umlaut); a word is\n"
+    "                    found within one line, never across a line break. A\n"
+    "                    word that normalises to nothing (U+FEFF alone) is a\n"
+    "                    usage error; one that is not valid UTF-8 matches nothing.\n";
 
 const char kHint[] = "tavix-cli search --help";
 
 struct SearchStep {
-    int mode;
+    SearchMode mode;
     std::string word;                   // as given (UTF-8)
     std::optional<std::string> bytes;   // code page 932; none: matches nothing
 };
 
-// "--new" -> SerchNew, ...; -1 for anything else.
-int ModeOf(const std::string& name)
+// "--new" -> SearchMode::New, ...; std::nullopt for anything else.
+std::optional<SearchMode> ModeOf(const std::string& name)
 {
-    if (name == "--new") return SerchNew;
-    if (name == "--and") return SerchAnd;
-    if (name == "--or") return SerchOr;
-    return -1;
+    if (name == "--new") return SearchMode::New;
+    if (name == "--and") return SearchMode::And;
+    if (name == "--or") return SearchMode::Or;
+    return std::nullopt;
 }
 
 // Parses the arguments into steps and files; returns -1 to go on, or the
 // exit code to end with.
-int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::string>& files)
+int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::string>& files, SearchRule& rule)
 {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -60,10 +71,17 @@ int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::str
         }
         if (arg == "--help")
             return PrintHelp(kHelp);
+        if (arg == "--shown") {
+            if (!session::ShownSearchAvailable())
+                return UsageError("--shown: this build cannot search what the viewer shows (no message layer)",
+                                  kHint);
+            rule = SearchRule::Shown;
+            continue;
+        }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const int mode = ModeOf(name);
-        if (mode < 0)
+        const std::optional<SearchMode> mode = ModeOf(name);
+        if (!mode)
             return UsageError("unknown option '" + arg + "'", kHint);
         if (!files.empty())
             return UsageError("option '" + name + "' after a FILE: options come first", kHint);
@@ -77,10 +95,17 @@ int Parse(const Args& args, std::vector<SearchStep>& steps, std::vector<std::str
         }
         if (word.empty())
             return UsageError("option '" + name + "': empty search word", kHint);
-        steps.push_back({mode, word, std::nullopt});
+        steps.push_back({*mode, word, std::nullopt});
     }
     if (files.empty())
         return UsageError("search: no FILE given", kHint);
+    if (rule == SearchRule::Shown) {
+        for (const SearchStep& step : steps) {
+            if (session::ShownWordIsEmpty(step.word))
+                return UsageError("search word '" + step.word + "' is empty as shown (it normalises to nothing)",
+                                  kHint);
+        }
+    }
     return -1;
 }
 
@@ -111,15 +136,18 @@ int RunSearch(const Args& args)
 {
     std::vector<SearchStep> steps;
     std::vector<std::string> files;
-    if (const int done = Parse(args, steps, files); done >= 0)
+    SearchRule rule = SearchRule::Bytes;
+    if (const int done = Parse(args, steps, files, rule); done >= 0)
         return done;
-    for (SearchStep& step : steps)
-        step.bytes = platform::EncodeSearchWordUtf8(step.word);
+    if (rule == SearchRule::Bytes) {
+        for (SearchStep& step : steps)
+            step.bytes = platform::EncodeSearchWordUtf8(step.word);
+    }
 
     session::OpenLogs logs;
     OpenAll(files, logs);
     for (const SearchStep& step : steps)
-        logs.Search(step.bytes, step.mode);
+        logs.Search({step.mode, rule, step.word, step.bytes});
 
     OutputWriter out;
     const session::HitList hits = logs.Hits();
