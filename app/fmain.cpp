@@ -49,18 +49,19 @@
 #include "settings/FontSettings.h"
 #include "settings/OpenFileList.h"
 #include "settings/ReachableBounds.h"
+#include "settings/SearchSettings.h"
 #include "settings/SettingsFiles.h"
 
 namespace {
 
 // Tag 0 (new-search button, menu item) gives a new search, tag 1 an AND
 // search, tag 2 an OR search.
-int SerchModeOfTag(int tag)
+SearchMode SearchModeOfTag(int tag)
 {
     switch (tag) {
-    case 1: return SerchAnd;
-    case 2: return SerchOr;
-    default: return SerchNew;
+    case 1: return SearchMode::And;
+    case 2: return SearchMode::Or;
+    default: return SearchMode::New;
     }
 }
 
@@ -72,7 +73,7 @@ TTavix::TTavix(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tavix"));  // the component name its placement is stored under
     setWindowTitle(QStringLiteral("Tavix"));
-    setGeometry(185, 286, 601, 379);
+    setGeometry(185, 286, 720, 379);  // wide enough for the tool bar with 表示どおり検索
     setFont(DesignFont());
     for (int i = 0; i < kToolGlyphCount; ++i)
         ImageList.push_back(ToolGlyph(i));
@@ -149,6 +150,11 @@ void TTavix::CreateToolBar()
     ToolButtonNew = AddToolButton("ToolButtonNew", 5, 0, QStringLiteral("新規 検索"));
     ToolButtonAnd = AddToolButton("ToolButtonAnd", 4, 1, QStringLiteral("AND 検索"));
     ToolButtonOr = AddToolButton("ToolButtonOr", 3, 2, QStringLiteral("OR 検索"));
+    SearchShownCheck = new QCheckBox(QStringLiteral("表示どおり検索"));
+    SearchShownCheck->setObjectName(QStringLiteral("SearchShownCheck"));
+    SearchShownCheck->setToolTip(
+        QStringLiteral("表示されている件名・差出人・宛先・本文・添付ファイル名を、全角半角や大文字小文字を区別せずに検索します"));
+    ToolBar->addWidget(SearchShownCheck);
     ToolButton1 = AddSeparator("ToolButton1", 21);
     ToolButtonHelp = AddToolButton("ToolButtonHelp", 6, 0, QStringLiteral("ﾍﾙﾌﾟ"));
     ToolButton4 = AddSeparator("ToolButton4", 22);
@@ -164,8 +170,10 @@ void TTavix::CreateToolBar()
 
     connect(ToolButtonOpen, &QToolButton::clicked, this, [this] { menuFileOpenClick(ToolButtonOpen); });
     connect(ToolButtonHelp, &QToolButton::clicked, this, &TTavix::ToolButtonHelpClick);
-    for (QToolButton* button : {ToolButtonNew, ToolButtonAnd, ToolButtonOr})
-        connect(button, &QToolButton::clicked, this, [this, button] { ToolButtonSerchClick(button); });
+    connect(ToolButtonNew, &QToolButton::clicked, this, [this] { RunSearch(SearchMode::New); });
+    connect(ToolButtonAnd, &QToolButton::clicked, this, [this] { RunSearch(SearchMode::And); });
+    connect(ToolButtonOr, &QToolButton::clicked, this, [this] { RunSearch(SearchMode::Or); });
+    connect(SearchShownCheck, &QCheckBox::clicked, this, &TTavix::SetShownSearch);
 }
 
 void TTavix::CreateMenus()
@@ -198,6 +206,13 @@ void TTavix::CreateMenus()
             pane->ShowSource();
     });
     connect(menuViewStoredBody, &QAction::toggled, this, &TTavix::SetStoredBody);
+    // The search menu is one item of the menu bar, so the rule's toggle
+    // stands here, beside the other choice of what the panes show.
+    menuView->addSeparator();
+    menuViewShownSearch = menuView->addAction(QStringLiteral("表示どおり検索(&S)"));
+    menuViewShownSearch->setObjectName(QStringLiteral("menuViewShownSearch"));
+    menuViewShownSearch->setCheckable(true);
+    connect(menuViewShownSearch, &QAction::triggered, this, &TTavix::SetShownSearch);
 
     menuExport = bar->addMenu(QStringLiteral("エクスポート(&E)"));
     menuExport->setObjectName(QStringLiteral("menuExport"));
@@ -220,7 +235,7 @@ void TTavix::CreateMenus()
 
     connect(menuFileOpen, &QAction::triggered, this, [this] { menuFileOpenClick(menuFileOpen); });
     connect(menuFileClose, &QAction::triggered, this, [this] { menuFileCloseClick(menuFileClose); });
-    connect(menuSerch, &QAction::triggered, this, [this] { ToolButtonSerchClick(menuSerch); });
+    connect(menuSerch, &QAction::triggered, this, [this] { RunSearch(SearchMode::New); });
     connect(menuWeb, &QAction::triggered, this, &TTavix::ToolButtonHelpClick);
     for (QAction* item : {menuFontFile, menuFontThred, menuFontView})
         connect(item, &QAction::triggered, this, [this, item] { menuFontClick(item); });
@@ -282,23 +297,43 @@ void TTavix::menuFileCloseClick(QObject* /*Sender*/)
 
 void TTavix::ToolButtonSerchClick(QObject* Sender)
 {
-    if (SerchEdit->text().isEmpty()) {
+    RunSearch(SearchModeOfTag(platform::Tag(Sender)));
+}
+
+SearchRule TTavix::CurrentSearchRule() const
+{
+    return SearchShownCheck->isChecked() ? SearchRule::Shown : SearchRule::Bytes;
+}
+
+void TTavix::SetShownSearch(bool shown)
+{
+    SearchShownCheck->setChecked(shown);
+    menuViewShownSearch->setChecked(shown);
+    settings::SaveShownSearch(settings::SettingsFileName(), shown);
+}
+
+void TTavix::RunSearch(SearchMode mode)
+{
+    const SearchRule rule = CurrentSearchRule();
+    const QString typed = SerchEdit->text();
+    if (typed.isEmpty() || (rule == SearchRule::Shown && session::ShownWordIsEmpty(typed.toStdString()))) {
         platform::ShowMessageBox(QStringLiteral("検索する単語が入力されていません"));
         return;
     }
     platform::WaitCursor wait;
-    const int mode = SerchModeOfTag(platform::Tag(Sender));
-    // The word as code page 932 bytes; nullopt when it holds a character
-    // that code page cannot hold, and then it occurs in no mail.
-    const std::optional<std::string> word = platform::EncodeSearchWord(SerchEdit->text());
+    session::SearchQuery query{mode, rule, typed.toStdString(), std::nullopt};
+    // The byte rule's word as code page 932 bytes; nullopt when it holds a
+    // character that code page cannot hold, and then it occurs in no mail.
+    if (rule == SearchRule::Bytes)
+        query.bytes = platform::EncodeSearchWord(typed);
     // A cancelled search leaves the hits, the result window and the word
     // in the search box as they were.
     const platform::WorkEnd end = platform::RunLongWork(
-        this, QStringLiteral("検索中: ") + SerchEdit->text(),
-        [this, &word, mode](WorkProgress& progress) { Logs.Search(word, mode, &progress); });
+        this, QStringLiteral("検索中: ") + typed,
+        [this, &query](WorkProgress& progress) { Logs.Search(query, &progress); });
     if (end == platform::WorkEnd::Cancelled)
         return;
-    SerchWords.Add(mode, word);
+    SerchWords.Add(mode, rule == SearchRule::Shown ? std::optional<std::string>(query.text) : query.bytes, rule);
     for (TfrmView* view : Window)
         view->ShowSearchWords();
     SerchEdit->clear();
@@ -316,14 +351,9 @@ void TTavix::ShowSerchResult()
         FollowColumnDrags(SerchWindow->Pane->TreeView);
         SetColumnWidths();
     }
-    SerchWindow->ClearMails();
     const session::HitList hits = Logs.Hits();
-    for (std::size_t i = 0; i < hits.Mails.size(); ++i)
-        SerchWindow->AddMail(hits.Mails[i], hits.Logs[i]);
-    const long long threads = hits.Threads;
-    Infomation->setText(QString::number(threads) + QStringLiteral(" Group HIT"));
-    SerchWindow->Pane->SetWords(SerchWords.Words());
-    SerchWindow->MakeTree();
+    Infomation->setText(QString::number(hits.Threads) + QStringLiteral(" Group HIT"));
+    SerchWindow->ShowHits(hits, SerchWords.Entries());
     SerchWindow->show();
     if (SerchWindow->isMinimized())
         SerchWindow->showNormal();
@@ -363,6 +393,9 @@ void TTavix::FormShow()
     IniFileName = settings::OpenFileListName();
     CWindowState(settings::SettingsFileName()).LoadForms(this, MdiArea);
     ColumnWidths = settings::LoadColumnWidths(settings::SettingsFileName());
+    const bool shown = settings::LoadShownSearch(settings::SettingsFileName());
+    SearchShownCheck->setChecked(shown);
+    menuViewShownSearch->setChecked(shown);
     for (const std::string& path : settings::ReadFileNames(IniFileName))
         AddFileName(path);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -63,6 +64,13 @@ public:
     // Searches every ticked log for the word of the search box; the sender's
     // tag chooses the mode (0 new, 1 AND, 2 OR).
     void ToolButtonSerchClick(QObject* Sender);
+    // The search itself, in mode, by the rule of 表示どおり検索.
+    void RunSearch(SearchMode mode);
+    // The rule in force: what the viewer shows (checked) or the bytes.
+    SearchRule CurrentSearchRule() const;
+    // 表示どおり検索 turned on or off (check box or menu): both show it and
+    // the settings file keeps it.
+    void SetShownSearch(bool shown);
     // Refills the result window from the hits of the ticked logs.
     void ShowSerchResult();
     // Opens the help page with the system's program for it, else in a
@@ -106,6 +114,7 @@ public:
     QToolButton* ToolButtonNew;
     QToolButton* ToolButtonAnd;
     QToolButton* ToolButtonOr;
+    QCheckBox* SearchShownCheck;  // 表示どおり検索
     QWidget* ToolButton1;
     QToolButton* ToolButtonHelp;
     QWidget* ToolButton4;
@@ -119,6 +128,7 @@ public:
     QAction* menuViewSource;      // ソースを表示 (Ctrl+U)
     QAction* menuViewStoredBody;  // the body as stored, checkable
     QMenu* menuExport;            // エクスポート: the active pane's export menu, filled when opened
+    QAction* menuViewShownSearch; // 表示どおり検索, checkable, as the check box
     QMenu* menuConfig;
     QMenu* menuFont;
     QAction* menuFontFile;

@@ -227,6 +227,11 @@ void MailPane::SetWords(const std::vector<std::string>& words)
     RichEdit->SetWords(words);
 }
 
+void MailPane::SetWords(const std::vector<SearchWord>& words)
+{
+    RichEdit->SetWords(words);
+}
+
 void MailPane::ClearText()
 {
     mail_ = nullptr;

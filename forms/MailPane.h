@@ -24,6 +24,7 @@
 #include "forms/MailTreeModel.h"
 #include "message/MailShow.h"
 #include "model/MailLoginfo.h"
+#include "model/SearchWords.h"
 #include "session/OpenLogs.h"
 
 class QAction;
@@ -65,6 +66,7 @@ public:
     void SaveAttachment(int index);
     // The words whose occurrences the text marks (code page 932 bytes).
     void SetWords(const std::vector<std::string>& words);
+    void SetWords(const std::vector<SearchWord>& words);
 
     enum class ExportScope {
         Mail,    // the selected mail

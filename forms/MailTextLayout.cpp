@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/qt/MailTextDecoder.h"
+#include "platform/qt/Sjis.h"
 
 void MailTextLayout::SetBytes(std::string bytes)
 {
@@ -22,7 +23,7 @@ void MailTextLayout::Show(std::string bytes, platform::TextCharset charset)
     const bool remark = (charset == platform::TextCharset::Utf8) != (charset_ == platform::TextCharset::Utf8);
     bytes_ = std::move(bytes);
     charset_ = charset;
-    if (remark)
+    if (remark || !shownWords_.empty())
         MarkWords();
     IndexLines();
     found_.reset();
@@ -141,7 +142,7 @@ QString MailTextLayout::MarkedLine(int line, std::vector<bool>& marked) const
     const std::string_view piece = LineBytes(line);
     const std::size_t end = begin + piece.size();
     const std::vector<WordMarks::Occurrence> found =
-        marks_.Empty() || piece.empty() ? std::vector<WordMarks::Occurrence>() : marks_.Occurrences(bytes_, begin, end);
+        NoMarks() || piece.empty() ? std::vector<WordMarks::Occurrence>() : OccurrencesIn(begin, end);
     if (found.empty())
         return platform::DecodeText(piece, charset_, LineShift(line));
     // Which bytes of the piece lie inside an occurrence.
@@ -194,31 +195,84 @@ std::vector<std::pair<int, int>> MailTextLayout::MarkedRuns(int line) const
 void MailTextLayout::SetWords(const std::vector<std::string>& words)
 {
     words_ = words;
+    shownWords_.clear();
+    MarkWords();
+}
+
+void MailTextLayout::SetWords(const std::vector<SearchWord>& words)
+{
+    words_.clear();
+    shownWords_.clear();
+    for (const SearchWord& word : words)
+        (word.rule == SearchRule::Shown ? shownWords_ : words_).push_back(word.text);
     MarkWords();
 }
 
 void MailTextLayout::MarkWords()
 {
-    if (charset_ != platform::TextCharset::Utf8) {
-        marks_.SetWords(words_);
+    std::vector<std::string> bytes = words_;
+    const bool utf8Text = charset_ == platform::TextCharset::Utf8;
+    if (utf8Text) {
+        for (std::string& word : bytes)
+            word = platform::DecodeText(word, platform::TextCharset::Cp932).toStdString();
+        shownMarks_.SetWords(shownWords_);
+        shownMarks_.SetText(bytes_);
     } else {
-        std::vector<std::string> utf8;
-        utf8.reserve(words_.size());
-        for (const std::string& word : words_)
-            utf8.push_back(platform::DecodeText(word, platform::TextCharset::Cp932).toStdString());
-        marks_.SetWords(utf8);
+        // Stored bytes: a shown-rule word is marked by its code page 932
+        // form, as the byte rule marks it.
+        shownMarks_.SetWords({});
+        for (const std::string& word : shownWords_) {
+            if (std::optional<std::string> cp932 = platform::EncodeSearchWord(QString::fromStdString(word)))
+                bytes.push_back(*cp932);
+        }
     }
+    marks_.SetWords(bytes);
     found_.reset();
+}
+
+namespace {
+bool Before(const WordMarks::Occurrence& a, const WordMarks::Occurrence& b)
+{
+    return a.start < b.start || (a.start == b.start && a.end < b.end);
+}
+
+// Of two candidates for the next occurrence after current (each found with
+// wrapping), the nearer one in reading order.
+std::optional<WordMarks::Occurrence> Nearer(const std::optional<WordMarks::Occurrence>& a,
+                                           const std::optional<WordMarks::Occurrence>& b,
+                                           const std::optional<WordMarks::Occurrence>& current, bool forward)
+{
+    if (!a || !b)
+        return a ? a : b;
+    auto ahead = [&](const WordMarks::Occurrence& o) {
+        return !current || (forward ? Before(*current, o) : Before(o, *current));
+    };
+    if (ahead(*a) != ahead(*b))
+        return ahead(*a) ? a : b;
+    return (forward ? Before(*a, *b) : Before(*b, *a)) ? a : b;
+}
+}  // namespace
+
+std::vector<WordMarks::Occurrence> MailTextLayout::OccurrencesIn(std::size_t begin, std::size_t end) const
+{
+    std::vector<WordMarks::Occurrence> all = marks_.Occurrences(bytes_, begin, end);
+    if (!shownMarks_.Empty()) {
+        const std::vector<WordMarks::Occurrence> shown = shownMarks_.Occurrences(begin, end);
+        all.insert(all.end(), shown.begin(), shown.end());
+        std::sort(all.begin(), all.end(), Before);
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+    }
+    return all;
 }
 
 std::optional<MailTextLayout::Span> MailTextLayout::Next()
 {
-    return Found(marks_.Next(bytes_, found_));
+    return Found(Nearer(marks_.Next(bytes_, found_), shownMarks_.Next(found_), found_, true));
 }
 
 std::optional<MailTextLayout::Span> MailTextLayout::Previous()
 {
-    return Found(marks_.Previous(bytes_, found_));
+    return Found(Nearer(marks_.Previous(bytes_, found_), shownMarks_.Previous(found_), found_, false));
 }
 
 std::optional<MailTextLayout::Span> MailTextLayout::Found(const std::optional<WordMarks::Occurrence>& occurrence)

@@ -25,7 +25,9 @@
 
 #include <QString>
 
+#include "model/SearchWords.h"
 #include "model/WordMarks.h"
+#include "search/ShownMarks.h"
 #include "platform/core/CharWalker.h"
 #include "platform/core/TextCharset.h"
 
@@ -77,6 +79,11 @@ public:
     // The words whose occurrences are marked (code page 932 bytes; in a
     // UTF-8 text their UTF-8 forms are marked).
     void SetWords(const std::vector<std::string>& words);
+    // Words with their rules: byte-rule words as above; a word of the rule
+    // of what the viewer shows is marked in a UTF-8 text where its compared
+    // form occurs (NFKC, case folded, within a line), and in stored bytes by
+    // its code page 932 form, ASCII letters folded.
+    void SetWords(const std::vector<SearchWord>& words);
     // The next (previous) occurrence after (before) the one last stepped
     // to, wrapping round; std::nullopt, and nothing changes, when there is
     // none.
@@ -114,10 +121,14 @@ private:
     void IndexLines();
     void MarkWords();
     std::optional<Span> Found(const std::optional<WordMarks::Occurrence>& occurrence);
+    std::vector<WordMarks::Occurrence> OccurrencesIn(std::size_t begin, std::size_t end) const;
+    bool NoMarks() const { return marks_.Empty() && shownMarks_.Empty(); }
     std::string_view LineBytes(int line) const;
 
     std::string bytes_;
     std::vector<std::string> words_;  // as given (code page 932)
+    std::vector<std::string> shownWords_;  // of the shown rule, as typed (UTF-8)
+    search::ShownMarks shownMarks_;        // theirs, in a UTF-8 text
     platform::TextCharset charset_ = platform::TextCharset::Cp932;
     std::vector<std::size_t> starts_{0};  // start of every shown line, then the end
     // The ISO-2022-JP shift at the start of each shown line (ASCII for every

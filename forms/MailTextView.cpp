@@ -61,6 +61,12 @@ void MailTextView::SetWords(const std::vector<std::string>& words)
     viewport()->update();
 }
 
+void MailTextView::SetWords(const std::vector<SearchWord>& words)
+{
+    layout_.SetWords(words);
+    viewport()->update();
+}
+
 bool MailTextView::FindNext()
 {
     return Select(layout_.Next());

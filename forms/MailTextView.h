@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/SearchWords.h"
+
 #include <QAbstractScrollArea>
 
 #include "forms/MailTextLayout.h"
@@ -40,6 +42,8 @@ public:
     // The words whose occurrences are marked (code page 932 bytes; in a
     // UTF-8 text their UTF-8 forms are marked).
     void SetWords(const std::vector<std::string>& words);
+    // Words with the rule each was searched by (MailTextLayout::SetWords).
+    void SetWords(const std::vector<SearchWord>& words);
     // Select the next (previous) occurrence after (before) the one last
     // found, wrapping round; false, and nothing changes, when there is none.
     bool FindNext();

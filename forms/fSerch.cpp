@@ -73,3 +73,12 @@ void TfrmSerch::closeEvent(QCloseEvent* event)
     event->ignore();
     showMinimized();
 }
+
+void TfrmSerch::ShowHits(const session::HitList& hits, const std::vector<SearchWord>& words)
+{
+    ClearMails();
+    for (std::size_t i = 0; i < hits.Mails.size(); ++i)
+        AddMail(hits.Mails[i], hits.Logs[i]);
+    Pane->SetWords(words);
+    MakeTree();
+}

@@ -28,6 +28,9 @@ public:
     void AddMail(const MailLoginfo* mail, const session::OpenLog* log);
     // Builds the tree from HitMails; tells the user when there is nothing.
     void MakeTree();
+    // The one refill after a search or a closed log: the list becomes the
+    // hits, the text pane marks the words, and the tree is built.
+    void ShowHits(const session::HitList& hits, const std::vector<SearchWord>& words);
     // Shows the body of the selected node's mail.
     void TreeViewClick();
 

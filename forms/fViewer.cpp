@@ -127,7 +127,7 @@ bool TfrmView::Serch(const std::optional<std::string>& word, int mode)
 
 void TfrmView::ShowSearchWords()
 {
-    Pane->SetWords(entry_.Words.Words());
+    Pane->SetWords(entry_.Words.Entries());
 }
 
 void TfrmView::TreeViewClick()

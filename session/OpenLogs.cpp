@@ -1,11 +1,16 @@
 #include "session/OpenLogs.h"
 
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/core/Message.h"
 #include "readers/LogFactory.h"
 #include "readers/LogType.h"
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+#include "search/ShownStore.h"
+#include "search/ShownText.h"
+#endif
 
 namespace session {
 
@@ -71,9 +76,30 @@ long OpenLogs::IndexOf(const OpenLog& entry) const
 
 void OpenLogs::Reset(OpenLog& entry)
 {
-    // A fresh reader: nothing of a half-done read stays behind.
+    // A fresh reader: nothing of a half-done read stays behind, nor what
+    // was shown of the old one.
     entry.Log = CreateLog(entry.Type);
+    entry.Shown.reset();
     entry.Loaded = false;
+}
+
+bool ShownSearchAvailable()
+{
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ShownWordIsEmpty(const std::string& word)
+{
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+    return search::ShownWordOf(word).kind == search::ShownWord::Kind::Empty;
+#else
+    (void)word;
+    return false;
+#endif
 }
 
 void OpenLogs::Publish(const std::function<void()>& change)
@@ -192,11 +218,37 @@ bool OpenLogs::SearchLog(OpenLog& entry, const std::optional<std::string>& word,
 
 void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProgress* progress)
 {
+    const std::optional<SearchMode> typed = SearchModeOfNumber(mode);
+    if (!typed)
+        return;  // no such mode: nothing changes
+    SearchQuery query;
+    query.mode = *typed;
+    query.bytes = word;
+    Search(query, progress);
+}
+
+void OpenLogs::Search(const SearchQuery& query, WorkProgress* progress)
+{
+    const bool shown = query.rule == SearchRule::Shown;
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+    const search::ShownWord shownWord =
+        shown ? search::ShownWordOf(query.text) : search::ShownWord{search::ShownWord::Kind::Empty, {}};
+    // What the panes mark: the word as typed, unless it can mark nothing.
+    const std::optional<std::string> marked =
+        shown ? (shownWord.kind == search::ShownWord::Kind::Word ? std::optional<std::string>(query.text)
+                                                                 : std::nullopt)
+              : query.bytes;
+#else
+    if (shown)
+        throw std::invalid_argument("this build has no search by what the viewer shows");
+    const std::optional<std::string>& marked = query.bytes;
+#endif
+    const int mode = SerchModeNumber(query.mode);
     WorkProgress& watch = progress ? *progress : NoProgress();
     int steps = 0;
     for (const auto& entry : logs_) {
         if (entry->Ticked)
-            steps += (entry->Loaded ? 0 : kLoadSteps) + 1;
+            steps += (entry->Loaded ? 0 : kLoadSteps) + ((shown && !entry->Shown) ? 1 : 0) + 1;
     }
     watch.SetSteps(steps);
 
@@ -204,6 +256,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
         OpenLog* entry;
         std::set<int> hits;
         SearchWords words;
+        std::shared_ptr<const search::ShownStore> store;
     };
     std::vector<Outcome> outcomes;
     int step = 0;
@@ -216,13 +269,27 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
             const bool loaded = entry.Log && LoadSteps(entry, watch, step);
             step += kLoadSteps;
             if (!loaded) {
-                ++step;
+                step += shown ? 2 : 1;
                 continue;
             }
         }
+        Outcome outcome{&entry, {}, entry.Words, entry.Shown};
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+        if (shown && !outcome.store) {
+            // Made on this thread, aside: published with the hits.
+            watch.StartStep(step++, entry.Log->Mails.size());
+            outcome.store = search::ShownStore::Build(entry.Path, *entry.Log, entry.Type == becky_log_type, watch);
+            watch.FinishStep();
+        }
+#endif
         watch.StartStep(step++, entry.Log->Mails.size());
-        Outcome outcome{&entry, HitsAfter(*entry.Log, word, mode, watch), entry.Words};
-        outcome.words.Add(mode, word);
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+        if (shown)
+            outcome.hits = outcome.store->Hits(shownWord.form, query.mode, entry.Log->Hits, watch);
+        else
+#endif
+            outcome.hits = HitsAfter(*entry.Log, query.bytes, mode, watch);
+        outcome.words.Add(query.mode, marked, query.rule);
         watch.FinishStep();
         outcomes.push_back(std::move(outcome));
     }
@@ -230,6 +297,7 @@ void OpenLogs::Search(const std::optional<std::string>& word, int mode, WorkProg
         for (Outcome& outcome : outcomes) {
             outcome.entry->Log->Hits.swap(outcome.hits);
             outcome.entry->Words = std::move(outcome.words);
+            outcome.entry->Shown = std::move(outcome.store);
         }
     });
 }

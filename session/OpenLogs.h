@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "model/SearchMode.h"
 #include "model/SearchWords.h"
 #include "model/mailcut.h"
 #include "platform/core/WorkProgress.h"
+
+namespace search {
+class ShownStore;
+}
 
 namespace session {
 
@@ -43,10 +48,31 @@ struct OpenLog {
     std::string ReadError;         // the system's text of the last failed read
     SearchWords Words;             // of the searches since the last new one
     LogView* View = nullptr;       // who shows it, if anyone
+    // What the viewer shows of every mail, in its compared form: made by the
+    // first search by that rule, reused by later ones, gone with the reader.
+    std::shared_ptr<const search::ShownStore> Shown;
     // The user has been told that the file changed (or went) since it was
     // loaded; told once per log, by whichever window shows its mails.
     mutable bool SourceChangeTold = false;
 };
+
+// One search as the user asked for it.
+struct SearchQuery {
+    SearchMode mode = SearchMode::New;
+    SearchRule rule = SearchRule::Bytes;
+    std::string text;  // the word as typed (UTF-8): the shown rule compares it
+    // The byte rule's word: its code page 932 form; std::nullopt for a word
+    // that code page cannot hold, which occurs in no mail.
+    std::optional<std::string> bytes;
+};
+
+// Whether this build searches by what the viewer shows (it needs the
+// message layer, which the Windows cross build leaves out).
+bool ShownSearchAvailable();
+// Whether a word normalises to nothing by the shown rule (U+FEFF alone):
+// the search box and tavix-cli refuse it as they refuse an empty word.
+// False where the rule is not built.
+bool ShownWordIsEmpty(const std::string& word);
 
 enum class OpenResult {
     Opened,         // appended, unticked, not read
@@ -124,6 +150,11 @@ public:
     // its cancel wish stops the search with WorkCancelled: every log keeps
     // the hits and words it had, while a log whose load finished stays
     // loaded.
+    // The shown rule makes a log's store of compared text first when it has
+    // none (one more step of progress for that log), and keeps it with the
+    // log; a word that normalises to nothing finds nothing.
+    void Search(const SearchQuery& query, WorkProgress* progress = nullptr);
+    // The byte rule with a mode number of mailcut::Serch.
     void Search(const std::optional<std::string>& word, int mode, WorkProgress* progress = nullptr);
     // Searches one log (loading it first when needed) with a fresh copy of
     // the word, since the search folds it in place; false when the log

@@ -16,6 +16,8 @@ packages+=(qt6-translations-l10n desktop-file-utils)
 packages+=(libgmime-3.0-dev libxml2-dev pkg-config)
 # The print and PDF test reads the PDF back.
 packages+=(poppler-utils)
+# Unicode normalisation of the search by what the viewer shows.
+packages+=(libicu-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@ namespace {
 
 const char kHelp[] =
     "usage: tavix-cli export (--eml DIR | --mbox FILE | --csv FILE)\n"
-    "                        [--new W | --and W | --or W]... [--] FILE...\n"
+    "                        [--shown] [--new W | --and W | --or W]... [--] FILE...\n"
     "\n"
     "Opens the FILEs as 'search' does and writes every mail of them (files in\n"
     "opening order, mails in thread order) or, when search options are given,\n"
@@ -55,7 +55,7 @@ int RunExport(const Args& args)
             if (logs[i].Ticked)
                 list.AddLog(logs[i]);
     } else {
-        RunSearches(parsed.steps, logs);
+        RunSearches(parsed, logs);
         list.AddHits(logs.Hits());
     }
     const mailexport::Result result = mailexport::Export(list.Items(), format, target, NoProgress());

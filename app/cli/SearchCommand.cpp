@@ -6,7 +6,7 @@
 namespace cli {
 namespace {
 const char kHelp[] =
-    "usage: tavix-cli search [--new W | --and W | --or W]... [--] FILE...\n"
+    "usage: tavix-cli search [--shown] [--new W | --and W | --or W]... [--] FILE...\n"
     "\n"
     "Opens the FILEs in order as the open command does (a path text equal to\n"
     "one already open, a file that cannot be read and a file in neither format\n"
@@ -20,7 +20,18 @@ const char kHelp[] =
     "ASCII letters match regardless of case. Writes the tree text of every\n"
     "mail of every hit thread (files in opening order), then the line\n"
     "\"<n> Group HIT\" with the number of hit threads. Exit 0; an empty word\n"
-    "is a usage error (exit 2).\n";
+    "is a usage error (exit 2).\n"
+    "\n"
+    "  --shown           every word is searched in what the viewer shows instead:\n"
+    "                    the decoded subject, the senders, To and Cc (names and\n"
+    "                    addresses), the text shown and the attachment names, in\n"
+    "                    whatever charset and transfer encoding the mail uses.\n"
+    "                    Word and text are compared after Unicode NFKC with full\n"
+    "                    case folding (full-width POS = POS = pos, half-width\n"
+    "                    katakana = katakana, A-umlaut = a-umlaut); a word is\n"
+    "                    found within one line, never across a line break. A\n"
+    "                    word that normalises to nothing (U+FEFF alone) is a\n"
+    "                    usage error; one that is not valid UTF-8 matches nothing.\n";
 
 }  // namespace
 
@@ -31,7 +42,7 @@ int RunSearch(const Args& args)
         return done;
     session::OpenLogs logs;
     OpenAllTicked(parsed.files, logs);
-    RunSearches(parsed.steps, logs);
+    RunSearches(parsed, logs);
 
     OutputWriter out;
     const session::HitList hits = logs.Hits();

@@ -9,13 +9,13 @@
 namespace cli {
 namespace {
 
-// "--new" -> SerchNew, ...; -1 for anything else.
-int ModeOf(const std::string& name)
+// "--new" -> SearchMode::New, ...; std::nullopt for anything else.
+std::optional<SearchMode> ModeOf(const std::string& name)
 {
-    if (name == "--new") return SerchNew;
-    if (name == "--and") return SerchAnd;
-    if (name == "--or") return SerchOr;
-    return -1;
+    if (name == "--new") return SearchMode::New;
+    if (name == "--and") return SearchMode::And;
+    if (name == "--or") return SearchMode::Or;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -37,11 +37,19 @@ int ParseSearchArgs(const Args& args, const char* command, const char* help,
         }
         if (arg == "--help")
             return PrintHelp(help);
+        if (arg == "--shown") {
+            if (!session::ShownSearchAvailable())
+                return UsageError("--shown: this build cannot search what the viewer shows (no message layer)", hint);
+            if (!out.files.empty())
+                return UsageError("option '--shown' after a FILE: options come first", hint);
+            out.rule = SearchRule::Shown;
+            continue;
+        }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const int mode = ModeOf(name);
+        const std::optional<SearchMode> mode = ModeOf(name);
         const bool own = std::find(ownOptions.begin(), ownOptions.end(), name) != ownOptions.end();
-        if (mode < 0 && !own)
+        if (!mode && !own)
             return UsageError("unknown option '" + arg + "'", hint);
         if (!out.files.empty())
             return UsageError("option '" + name + "' after a FILE: options come first", hint);
@@ -58,10 +66,17 @@ int ParseSearchArgs(const Args& args, const char* command, const char* help,
         if (own)
             out.own.emplace_back(name, value);
         else
-            out.steps.push_back({mode, value, std::nullopt});
+            out.steps.push_back({*mode, value, std::nullopt});
     }
     if (out.files.empty())
         return UsageError(std::string(command) + ": no FILE given", hint);
+    if (out.rule == SearchRule::Shown) {
+        for (const SearchStep& step : out.steps) {
+            if (session::ShownWordIsEmpty(step.word))
+                return UsageError("search word '" + step.word + "' is empty as shown (it normalises to nothing)",
+                                  hint);
+        }
+    }
     return -1;
 }
 
@@ -85,12 +100,14 @@ void OpenAllTicked(const std::vector<std::string>& files, session::OpenLogs& log
     }
 }
 
-void RunSearches(std::vector<SearchStep>& steps, session::OpenLogs& logs)
+void RunSearches(SearchArgs& args, session::OpenLogs& logs)
 {
-    for (SearchStep& step : steps)
-        step.bytes = platform::EncodeSearchWordUtf8(step.word);
-    for (const SearchStep& step : steps)
-        logs.Search(step.bytes, step.mode);
+    if (args.rule == SearchRule::Bytes) {
+        for (SearchStep& step : args.steps)
+            step.bytes = platform::EncodeSearchWordUtf8(step.word);
+    }
+    for (const SearchStep& step : args.steps)
+        logs.Search({step.mode, args.rule, step.word, step.bytes});
 }
 
 }  // namespace cli

@@ -149,5 +149,36 @@ TEST_F(CliSearch, FileNamesAfterDoubleDashMayBeginWithDashes)
     EXPECT_EQ(r.out, "Fig\n1 Group HIT\n");
 }
 
+
+// --shown: the rule of what the viewer shows for every word of the command,
+// on the log of every encoding (tools/make_search_example.py).
+TEST(CliSearchShown, EveryWordByTheShownRule)
+{
+    const std::string log = std::string(TAVIX_EXAMPLES_DIR) + "/becky-search.log";
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        int exitCode;
+    } cases[] = {
+        {{"--shown", "--new", "ｼｽﾃﾑ"}, " Notice\n1 Group HIT\n", 0},
+        {{"--new", "議事録", "--shown"}, " Notice\n1 Group HIT\n", 0},  // for every word, wherever it stands
+        {{"--shown", "--new", "hello", "--and", "営業部", "--or", "納品書"}, " Notice\n Plan\n\t Re: Plan\n2 Group HIT\n", 0},
+        {{"--shown", "--new", "改行をまたぐ"}, "0 Group HIT\n", 0},
+        {{"--shown", "--new", "\xED\xA0\x80"}, "0 Group HIT\n", 0},  // a lone surrogate: matches nothing
+        {{"--shown", "--new", "\xEF\xBB\xBF"}, "", 2},               // normalises to nothing
+        {{"--new", "議事録"}, "0 Group HIT\n", 0},                    // the byte rule as before
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"search"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(log);
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << args[2];
+        EXPECT_EQ(r.out, c.out) << args[2];
+    }
+    const CliResult help = RunCli({"search", "--help"});
+    EXPECT_NE(help.out.find("NFKC"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace clitest

@@ -84,6 +84,7 @@ private slots:
             {Tavix->ToolButtonNew, 23, 0, QStringLiteral("新規 検索")},
             {Tavix->ToolButtonAnd, 23, 1, QStringLiteral("AND 検索")},
             {Tavix->ToolButtonOr, 23, 2, QStringLiteral("OR 検索")},
+            {Tavix->SearchShownCheck, Tavix->SearchShownCheck->width(), -1, {}},
             {Tavix->ToolButton1, 21, -1, {}},
             {Tavix->ToolButtonHelp, 23, 0, QStringLiteral("ﾍﾙﾌﾟ")},
             {Tavix->ToolButton4, 22, -1, {}},
@@ -132,7 +133,10 @@ private slots:
         QCOMPARE(top[1]->text(), QStringLiteral("検索(&S)"));
         QVERIFY(top[1]->menu() == nullptr);
         QCOMPARE(top[2]->text(), QStringLiteral("表示(&V)"));  // its items: whole_mail_test
-        QCOMPARE(Tavix->menuView->actions(), (QList<QAction*>{Tavix->menuViewSource, Tavix->menuViewStoredBody}));
+        QCOMPARE(Tavix->menuView->actions().size(), 4);  // and a separator before 表示どおり検索
+        QCOMPARE(Tavix->menuView->actions()[0], Tavix->menuViewSource);
+        QCOMPARE(Tavix->menuView->actions()[1], Tavix->menuViewStoredBody);
+        QCOMPARE(Tavix->menuView->actions()[3], Tavix->menuViewShownSearch);
         QCOMPARE(Tavix->menuViewSource->text(), QStringLiteral("ソースを表示(&U)"));
         QCOMPARE(Tavix->menuViewSource->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
         QCOMPARE(Tavix->menuViewStoredBody->text(), QStringLiteral("保存された本文を表示(&B)"));
