@@ -93,11 +93,15 @@ def make_logs(work, examples, gen):
 
 
 def command_lines(logs):
-    runs = [["--help"], [], ["nonsense"], ["type", "--help"], ["search"], ["search", "--new"],
-            ["search", "--new", "", "x"], ["tree", "a", "b"], ["mails", "--bad", "x"]]
+    # The top-level --help lists the build's commands (show and export need
+    # the message layer, which the Windows build lacks), so it is left out.
+    runs = [[], ["nonsense"], ["type", "--help"], ["search"], ["search", "--new"],
+            ["search", "--new", "", "x"], ["tree", "a", "b"], ["mails", "--bad", "x"],
+            ["source", "a"], ["source", "--help"]]
     for log in logs:
         for command in ("type", "tree", "mails"):
             runs.append([command, log])
+        runs.append(["source", log, "1"])
     words = ["mail", "MAIL", "body", "表示", "〜", "～", "−", "－", "—", "―", "‖", "∥", "¢£¬", "ｱﾝｹｰﾄ", "ソース",
              "本文", "\U0001F600", "a\u00a5", "From", "HHHH", "ring"]
     every_log = [log for log in logs if not log.endswith(("plain.txt", "empty.log"))]
