@@ -1,5 +1,8 @@
 #include "export/MailExport.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -95,11 +98,26 @@ std::string JoinNames(const std::vector<message::MailAttachment>& list)
     return out;
 }
 
+// The logs of an export, each opened once for all its mails.
+class LogFiles {
+public:
+    message::StoredMailFile& For(const SourceLog* log)
+    {
+        std::unique_ptr<message::StoredMailFile>& file = files_[log];
+        if (!file)
+            file = std::make_unique<message::StoredMailFile>(log->path, log->stamp);
+        return *file;
+    }
+
+private:
+    std::unordered_map<const SourceLog*, std::unique_ptr<message::StoredMailFile>> files_;
+};
+
 // The mail's stored bytes, or the reason (result filled) why not.
-bool ReadItem(const Item& item, std::string& bytes, Result& result)
+bool ReadItem(const Item& item, LogFiles& logs, std::string& bytes, Result& result)
 {
-    message::StoredMail stored = message::ReadStoredMail(item.log->path, item.log->stamp, item.mail->RangeStart,
-                                                         item.mail->RangeEnd, item.log->becky);
+    message::StoredMail stored =
+        logs.For(item.log).Read(item.mail->RangeStart, item.mail->RangeEnd, item.log->becky);
     if (stored.status == message::StoredStatus::Ok) {
         bytes = std::move(stored.bytes);
         return true;
@@ -283,6 +301,7 @@ Result Export(const std::vector<Item>& items, Format format, const std::string& 
               const Options& options)
 {
     Result result;
+    LogFiles logs;
     progress.SetSteps(1);
     try {
         progress.StartStep(0, items.size());
@@ -298,7 +317,7 @@ Result Export(const std::vector<Item>& items, Format format, const std::string& 
             std::vector<std::unique_ptr<platform::StreamedFile>> files;  // all renamed at the end
             std::string bytes;
             for (std::size_t i = 0; i < items.size(); ++i) {
-                if (!ReadItem(items[i], bytes, result))
+                if (!ReadItem(items[i], logs, bytes, result))
                     return result;
                 const message::ShownMail shown = Parse(items[i], bytes);
                 const std::string path =
@@ -328,7 +347,7 @@ Result Export(const std::vector<Item>& items, Format format, const std::string& 
         std::string bytes;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
-            if (!ReadItem(item, bytes, result))
+            if (!ReadItem(item, logs, bytes, result))
                 return result;
             const message::ShownMail m = Parse(item, bytes);
             if (format == Format::Mbox) {

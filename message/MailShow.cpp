@@ -28,8 +28,14 @@ ShownMail FromStoredFields(const MailLoginfo& record)
 
 MailShowing ShowMail(const std::string& path, const LogStamp& stamp, const MailLoginfo& record, bool becky)
 {
+    StoredMailFile file(path, stamp);
+    return ShowMail(file, record, becky);
+}
+
+MailShowing ShowMail(StoredMailFile& file, const MailLoginfo& record, bool becky)
+{
     MailShowing out;
-    StoredMail stored = ReadStoredMail(path, stamp, record.RangeStart, record.RangeEnd, becky);
+    StoredMail stored = file.Read(record.RangeStart, record.RangeEnd, becky);
     out.status = stored.status;
     out.error = std::move(stored.error);
     if (stored.status != StoredStatus::Ok) {

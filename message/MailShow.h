@@ -20,6 +20,8 @@ struct MailShowing {
 };
 
 MailShowing ShowMail(const std::string& path, const LogStamp& stamp, const MailLoginfo& record, bool becky);
+// The same through a log opened once for many mails.
+MailShowing ShowMail(StoredMailFile& file, const MailLoginfo& record, bool becky);
 
 // What the record itself holds, decoded by the display rule: subject,
 // sender, date key and body.

@@ -45,17 +45,25 @@ std::string_view WithoutTerminator(std::string_view bytes, bool becky)
     return bytes;
 }
 
-StoredMail ReadStoredMail(const std::string& path, const LogStamp& stamp, std::uint64_t start, std::uint64_t end,
-                          bool becky)
+StoredMailFile::StoredMailFile(const std::string& path, const LogStamp& stamp) : stamp_(stamp)
+{
+    if (!file_.Open(path.c_str())) {
+        status_ = StoredStatus::CannotRead;
+        error_ = file_.ErrorText();
+    } else if (file_.Size() != stamp.Size || file_.ModifiedTime() != stamp.Modified) {
+        status_ = StoredStatus::Changed;
+    }
+}
+
+StoredMail StoredMailFile::Read(std::uint64_t start, std::uint64_t end, bool becky)
 {
     StoredMail out;
-    platform::LogFile file;
-    if (!file.Open(path.c_str())) {
-        out.status = StoredStatus::CannotRead;
-        out.error = file.ErrorText();
+    if (status_ != StoredStatus::Ok) {
+        out.status = status_;
+        out.error = error_;
         return out;
     }
-    if (file.Size() != stamp.Size || file.ModifiedTime() != stamp.Modified || start > end || end > file.Size()) {
+    if (start > end || end > stamp_.Size) {
         out.status = StoredStatus::Changed;
         return out;
     }
@@ -66,18 +74,18 @@ StoredMail ReadStoredMail(const std::string& path, const LogStamp& stamp, std::u
         return out;
     }
     out.bytes.resize(static_cast<std::size_t>(length));
-    if (!file.Seek(start)) {
+    if (!file_.Seek(start)) {
         out.status = StoredStatus::CannotRead;
-        out.error = file.ErrorText();
+        out.error = file_.ErrorText();
         out.bytes.clear();
         return out;
     }
     std::size_t got = 0;
     while (got < out.bytes.size()) {
-        const std::ptrdiff_t n = file.Read(out.bytes.data() + got, out.bytes.size() - got);
+        const std::ptrdiff_t n = file_.Read(out.bytes.data() + got, out.bytes.size() - got);
         if (n < 0) {
             out.status = StoredStatus::CannotRead;
-            out.error = file.ErrorText();
+            out.error = file_.ErrorText();
             out.bytes.clear();
             return out;
         }
@@ -85,11 +93,17 @@ StoredMail ReadStoredMail(const std::string& path, const LogStamp& stamp, std::u
             break;
         got += static_cast<std::size_t>(n);
     }
-    if (got != out.bytes.size() || !EndsAtTerminator(out.bytes, becky, end == stamp.Size)) {
+    if (got != out.bytes.size() || !EndsAtTerminator(out.bytes, becky, end == stamp_.Size)) {
         out.status = StoredStatus::Changed;
         out.bytes.clear();
     }
     return out;
+}
+
+StoredMail ReadStoredMail(const std::string& path, const LogStamp& stamp, std::uint64_t start, std::uint64_t end,
+                          bool becky)
+{
+    return StoredMailFile(path, stamp).Read(start, end, becky);
 }
 
 }  // namespace message

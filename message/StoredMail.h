@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/LogStamp.h"
+#include "platform/core/LogFile.h"
 
 namespace message {
 
@@ -22,8 +23,27 @@ struct StoredMail {
     std::string error;
 };
 
-// becky: the range must end with a "." line; otherwise (a Notes export)
-// with a form-feed line or at the end of the file.
+// A log opened once for reading many mails' ranges (a search over every
+// mail, an export): its size and stamp are checked at opening, each range's
+// terminator at each read.
+class StoredMailFile {
+public:
+    StoredMailFile(const std::string& path, const LogStamp& stamp);
+    StoredMailFile(const StoredMailFile&) = delete;
+    StoredMailFile& operator=(const StoredMailFile&) = delete;
+
+    // becky: the range must end with a "." line; otherwise (a Notes export)
+    // with a form-feed line or at the end of the file.
+    StoredMail Read(std::uint64_t start, std::uint64_t end, bool becky);
+
+private:
+    platform::LogFile file_;
+    LogStamp stamp_;
+    StoredStatus status_ = StoredStatus::Ok;  // of the opening
+    std::string error_;
+};
+
+// One range read with a file of its own (see StoredMailFile::Read).
 StoredMail ReadStoredMail(const std::string& path, const LogStamp& stamp, std::uint64_t start, std::uint64_t end,
                           bool becky);
 

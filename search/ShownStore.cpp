@@ -59,8 +59,9 @@ std::shared_ptr<const ShownStore> ShownStore::Build(const std::string& path, con
     store->threads_.reserve(log.Mails.size());
     store->starts_.reserve(log.Mails.size() + 1);
     std::uint64_t seen = 0;
+    message::StoredMailFile file(path, log.Stamp);  // opened once for every mail
     for (const MailLoginfo& record : log.Mails) {
-        const message::MailShowing shown = message::ShowMail(path, log.Stamp, record, becky);
+        const message::MailShowing shown = message::ShowMail(file, record, becky);
         AppendMail(shown.mail, store->text_);
         store->starts_.push_back(store->text_.size());
         store->threads_.push_back(record.ThreadNo);

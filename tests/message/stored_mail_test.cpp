@@ -58,6 +58,31 @@ TEST(StoredMail, BeckyMailsShownFromTheirRanges)
     EXPECT_FALSE(shown.error.empty());
 }
 
+// One opening for many mails, as a search over every mail or an export
+// reads them: the same bytes as a file per mail; a log changed before the
+// opening gives every mail as changed.
+TEST(StoredMail, OneOpeningForManyMails)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("log.txt");
+    Write(path, kMail1 + kMail2 + kMail2);
+    becky log;
+    ASSERT_TRUE(log.Read(path));
+    message::StoredMailFile file(path, log.Stamp);
+    for (const MailLoginfo& m : log.Mails) {
+        const message::StoredMail once = file.Read(m.RangeStart, m.RangeEnd, true);
+        EXPECT_EQ(once.status, message::StoredStatus::Ok);
+        EXPECT_EQ(once.bytes, message::ReadStoredMail(path, log.Stamp, m.RangeStart, m.RangeEnd, true).bytes);
+        EXPECT_EQ(message::ShowMail(file, m, true).mail.text, message::ShowMail(path, log.Stamp, m, true).mail.text);
+    }
+    EXPECT_EQ(file.Read(0, kMail1.size() + 1, true).status, message::StoredStatus::Changed) << "no terminator there";
+    Write(path, kMail1 + kMail2 + kMail2 + "more\n");
+    message::StoredMailFile grown(path, log.Stamp);
+    EXPECT_EQ(grown.Read(0, kMail1.size(), true).status, message::StoredStatus::Changed);
+    message::StoredMailFile missing(folder.File("none.txt"), log.Stamp);
+    EXPECT_EQ(missing.Read(0, kMail1.size(), true).status, message::StoredStatus::CannotRead);
+}
+
 TEST(StoredMail, ChangedLogs)
 {
     testutils::TempFolder folder;
