@@ -9,6 +9,7 @@
 
 #include <gmime/gmime.h>
 
+#include "message/GMimeLibrary.h"
 #include "platform/core/TextCharset.h"
 
 namespace message {
@@ -309,6 +310,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view labelText)
     case Family::None:
         break;
     case Family::Other: {
+        EnsureGMime();  // its charset table
         // Latin-1 as mailers mean it: windows-1252.
         const char* name = g_mime_charset_iconv_name(label.c_str());
         if (label == "iso-8859-1" || label == "latin1" || label == "iso_8859-1")

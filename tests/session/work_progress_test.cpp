@@ -375,11 +375,14 @@ TEST(ProgressOnAWorker, LoadAndSearchRunAsideAndStopWhenCancelled)
         EXPECT_FALSE(logs[1].Loaded);
         EXPECT_TRUE(logs[1].Log->Mails.empty());
     }
-    // A load cancelled while it threads (the second half of a load).
+    // A load cancelled while it threads (its second step: the cancel is
+    // asked for at the first report past the end of the reading, so even a
+    // quick threading has not finished by then).
     {
         WorkProgress progress;
         std::vector<int> seen;
-        EXPECT_TRUE(windows.Run(logs, progress, [&] { logs.Load(2, &progress); }, 550, seen));
+        constexpr int kThreading = 1000 / OpenLogs::kLoadSteps + 1;
+        EXPECT_TRUE(windows.Run(logs, progress, [&] { logs.Load(2, &progress); }, kThreading, seen));
         EXPECT_FALSE(logs[2].Loaded);
         EXPECT_TRUE(logs[2].Log->Mails.empty());
     }
