@@ -2,7 +2,8 @@
 // attachment's content, the charsets and HTML on their own. Nothing crashes
 // or reads past its input, every text that comes out is well-formed UTF-8,
 // the attachments listed are the ones whose content can be had, and safe
-// file names hold no folder part.
+// file names hold no folder part. A plain single-part mail read the short
+// way reads as through GMime.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "message/HeaderText.h"
 #include "message/HtmlText.h"
 #include "message/MimeMail.h"
+#include "message/PlainMail.h"
 #include "message/SafeFileName.h"
 
 using namespace message;
@@ -20,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ShownMail mail = ReadMimeMail(bytes);
+    // The short way through plain mail gives what GMime's objects give.
+    if (ReadPlainMail(bytes))
+        FuzzCheck(mail == ReadMimeMailByGMime(bytes));
     FuzzCheck(IsUtf8(mail.text) && IsUtf8(mail.subject) && IsUtf8(mail.date));
     for (const auto* list : {&mail.from, &mail.to, &mail.cc})
         for (const MailAddress& a : *list)

@@ -7,6 +7,8 @@
 #include "message/GMimeLibrary.h"
 #include "message/HeaderText.h"
 #include "message/HtmlText.h"
+#include "message/MailAddresses.h"
+#include "message/PlainMail.h"
 
 namespace message {
 namespace {
@@ -51,42 +53,8 @@ const char* RawHeader(GMimeObject* object, const char* name)
 
 std::vector<MailAddress> Addresses(GMimeObject* object, const char* name)
 {
-    std::vector<MailAddress> out;
     const char* raw = RawHeader(object, name);
-    if (!raw)
-        return out;
-    const std::string prepared = PrepareHeader(raw);
-    InternetAddressList* list = internet_address_list_parse(ParserOptions(), prepared.c_str());
-    if (!list) {
-        const std::string text = DecodeHeaderText(raw);
-        if (!text.empty())
-            out.push_back({text, {}});
-        return out;
-    }
-    // Groups hold lists; walked without recursion.
-    std::vector<std::pair<InternetAddressList*, int>> stack{{list, 0}};
-    while (!stack.empty()) {
-        auto& [l, i] = stack.back();
-        if (i >= internet_address_list_length(l)) {
-            stack.pop_back();
-            continue;
-        }
-        InternetAddress* ia = internet_address_list_get_address(l, i++);
-        if (INTERNET_ADDRESS_IS_GROUP(ia)) {
-            stack.push_back({internet_address_group_get_members(INTERNET_ADDRESS_GROUP(ia)), 0});
-            continue;
-        }
-        MailAddress a;
-        if (const char* n = internet_address_get_name(ia))
-            a.name = ValidUtf8(n);
-        if (INTERNET_ADDRESS_IS_MAILBOX(ia))
-            if (const char* addr = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(ia)))
-                a.address = ValidUtf8(addr);
-        if (!a.name.empty() || !a.address.empty())
-            out.push_back(std::move(a));
-    }
-    g_object_unref(list);
-    return out;
+    return raw ? ParseAddresses(raw) : std::vector<MailAddress>();
 }
 
 std::string HeaderText(GMimeObject* object, const char* name)
@@ -115,23 +83,6 @@ std::uint64_t ContentSize(GMimePart* part)
     Ref<GMimeStream> null(g_mime_stream_null_new());
     g_mime_data_wrapper_write_to_stream(wrapper, null.get());
     return static_cast<std::uint64_t>(GMIME_STREAM_NULL(null.get())->written);
-}
-
-// LF line ends: CR LF and lone CR both become LF.
-std::string LfLines(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r') {
-            out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
 }
 
 bool IsType(GMimeObject* o, const char* type, const char* subtype)
@@ -197,9 +148,7 @@ public:
             stack_.pop_back();
             Visit(item);
         }
-        while (!mail.text.empty() && mail.text.back() == '\n' && mail.text.size() >= 2 &&
-               mail.text[mail.text.size() - 2] == '\n')
-            mail.text.pop_back();
+        DropTrailingBlankLines(mail.text);
     }
 
 private:
@@ -310,6 +259,13 @@ private:
 }  // namespace
 
 ShownMail ReadMimeMail(std::string_view bytes)
+{
+    if (std::optional<ShownMail> plain = ReadPlainMail(bytes))
+        return std::move(*plain);
+    return ReadMimeMailByGMime(bytes);
+}
+
+ShownMail ReadMimeMailByGMime(std::string_view bytes)
 {
     GMimeMessage* message = Parse(bytes);
     if (!message) {

@@ -14,7 +14,11 @@
 
 namespace message {
 
+// A mail of one text/plain part in an identity transfer encoding takes the
+// short way of PlainMail.h, which gives what GMime's objects would give.
 ShownMail ReadMimeMail(std::string_view bytes);
+// Always through GMime's objects (what the short way is checked against).
+ShownMail ReadMimeMailByGMime(std::string_view bytes);
 
 // The decoded content of attachment number index (0-based, in the order of
 // ShownMail::attachments), or nothing when there is no such attachment.

@@ -2,6 +2,32 @@
 
 namespace message {
 
+std::string LfLines(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t cr = text.find('\r', from);
+        if (cr == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, cr - from));
+        out += '\n';
+        from = cr + 1;
+        if (from < text.size() && text[from] == '\n')
+            ++from;
+    }
+    return out;
+}
+
+void DropTrailingBlankLines(std::string& text)
+{
+    while (text.size() >= 2 && text.back() == '\n' && text[text.size() - 2] == '\n')
+        text.pop_back();
+}
+
 std::string FormatAddress(const MailAddress& a)
 {
     if (a.name.empty())

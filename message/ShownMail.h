@@ -3,6 +3,7 @@
 // prints. Every text is UTF-8.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace message {
@@ -29,7 +30,13 @@ struct ShownMail {
     // False when the bytes could not be read as a mail at all: the text is
     // then the stored body by the display rule.
     bool parsed = true;
+    bool operator==(const ShownMail&) const = default;
 };
+
+// Text with LF line ends: CR LF and lone CR both become LF.
+std::string LfLines(std::string_view text);
+// Empty lines at the end of a text dropped; its last line feed stays.
+void DropTrailingBlankLines(std::string& text);
 
 // "Name <address>", or "address" alone, or the name alone.
 std::string FormatAddress(const MailAddress& a);
