@@ -6,6 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmime/gmime.h>
 
@@ -29,11 +33,47 @@ std::string Lower(std::string_view s)
 // Converts with iconv from the named charset; every sequence the converter
 // refuses is one U+FFFD for its first byte. invalid counts those. False
 // when the charset is unknown to the system.
+// Converters to UTF-8 opened once per thread and charset (opening one
+// costs more than converting a short mail), closed when the thread ends.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (const auto& [name, cd] : open_)
+            iconv_close(cd);
+    }
+    // A converter in its initial state, or nothing for an unknown charset.
+    std::optional<iconv_t> From(const char* charset)
+    {
+        for (const auto& [name, cd] : open_) {
+            if (name == charset) {
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                return cd;
+            }
+        }
+        iconv_t cd = iconv_open("UTF-8", charset);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return std::nullopt;
+        if (open_.size() >= kMost) {
+            iconv_close(open_.front().second);
+            open_.erase(open_.begin());
+        }
+        open_.emplace_back(charset, cd);
+        return cd;
+    }
+
+private:
+    static constexpr std::size_t kMost = 8;
+    std::vector<std::pair<std::string, iconv_t>> open_;
+};
+
 bool Iconv(std::string_view bytes, const char* from, std::string& out, std::size_t* invalid = nullptr)
 {
-    iconv_t cd = iconv_open("UTF-8", from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    thread_local Converters converters;
+    const std::optional<iconv_t> opened = converters.From(from);
+    if (!opened)
         return false;
+    iconv_t cd = *opened;
     out.clear();
     out.reserve(bytes.size() + bytes.size() / 2);
     std::array<char, 16384> chunk;
@@ -61,7 +101,6 @@ bool Iconv(std::string_view bytes, const char* from, std::string& out, std::size
     std::size_t oLeft = chunk.size();
     iconv(cd, nullptr, nullptr, &o, &oLeft);
     out.append(chunk.data(), chunk.size() - oLeft);
-    iconv_close(cd);
     if (invalid)
         *invalid = bad;
     return true;

@@ -94,6 +94,9 @@ private:
 
 std::string HtmlToText(std::string_view html)
 {
+    // libxml2 sets itself up once, before any thread parses.
+    static const bool ready = (xmlInitParser(), true);
+    (void)ready;
     if (html.size() > static_cast<std::size_t>(INT_MAX))
         html = html.substr(0, INT_MAX);
     htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",

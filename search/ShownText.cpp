@@ -27,7 +27,11 @@ const icu::Normalizer2& Folding()
 
 void AppendValid(std::string_view utf8, std::string& out)
 {
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+    // Room made here, growing geometrically: the sink's own hint reserves
+    // exactly, which on a long store would copy it for every mail.
+    if (out.capacity() - out.size() < utf8.size())
+        out.reserve(std::max(out.capacity() * 2, out.size() + utf8.size()));
+    icu::StringByteSink<std::string> sink(&out);
     UErrorCode error = U_ZERO_ERROR;
     Folding().normalizeUTF8(0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
                             error);

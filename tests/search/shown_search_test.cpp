@@ -4,6 +4,7 @@
 // in (examples/becky-search.log, written by tools/make_search_example.py).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,7 +13,10 @@
 #include "search/ShownMarks.h"
 #include "search/ShownStore.h"
 #include "search/ShownText.h"
+#include "readers/becky.h"
 #include "session/OpenLogs.h"
+#include "tests/Utils/BeckyLogText.h"
+#include "tests/Utils/TempFolder.h"
 
 using search::ShownForm;
 using search::ShownWord;
@@ -227,4 +231,45 @@ TEST(ShownSearch, ProgressCountsTheStoreAndACancelKeepsEverything)
     EXPECT_EQ(progress.Step(), 1);  // the store, then the search: two steps
     EXPECT_NE(f.logs[0].Shown, nullptr);
     EXPECT_EQ(HitIds(f.logs), (std::set<std::string>{"euc-body@example.jp"}));
+}
+
+// A log of several blocks: built on two threads the store is the one built
+// on one, mail for mail, and so are the hits; a cancel during the build
+// stops both threads and throws.
+TEST(ShownStore, TwoThreadsBuildWhatOneBuilds)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("many.log");
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::size_t mails = 3 * search::ShownStore::kBlockMails + 17;
+        for (std::size_t i = 0; i < mails; ++i) {
+            const std::string id = "<" + std::to_string(i) + "@x>";
+            const std::string parent = i % 3 ? "<" + std::to_string(i - 1) + "@x>" : "";
+            // Every fifth mail in base64 (through GMime), the others plain.
+            const std::string body = i % 5 ? "word" + std::to_string(i) + " \xFB\xFC\n" : "5pel5pys6Kqe\n";
+            std::string mail = testutils::BeckyMail(static_cast<long>(i), id, parent, "Mail " + std::to_string(i),
+                                                    body);
+            if (i % 5 == 0)
+                mail.insert(0, "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n");
+            out << mail;
+        }
+    }
+    becky log;
+    ASSERT_TRUE(log.Read(path));
+    ASSERT_GT(log.Mails.size(), 3 * search::ShownStore::kBlockMails);
+    const auto one = search::ShownStore::Build(path, log, true, NoProgress(), 1);
+    const auto two = search::ShownStore::Build(path, log, true, NoProgress(), 2);
+    ASSERT_EQ(two->MailCount(), log.Mails.size());
+    for (std::size_t i = 0; i < log.Mails.size(); ++i)
+        ASSERT_EQ(two->Mail(i), one->Mail(i)) << "mail " << i;
+    EXPECT_EQ(two->Mail(7), "mail 7\nuser@example.com\nword7 \xE9\xAB\x99\n\n") << "subject, sender, text";
+    EXPECT_EQ(two->Mail(10), "mail 10\nuser@example.com\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n\n");
+    for (const char* word : {"word12288", "mail 1", "\xE9\xAB\x99", "\xE6\x97\xA5\xE6\x9C\xAC"})
+        EXPECT_EQ(two->Hits(word, SearchMode::New, {}), one->Hits(word, SearchMode::New, {})) << word;
+    EXPECT_FALSE(two->Hits("word12288", SearchMode::New, {}).empty());
+
+    WorkProgress cancelled;
+    cancelled.Cancel();
+    EXPECT_THROW(search::ShownStore::Build(path, log, true, cancelled, 2), WorkCancelled);
 }
