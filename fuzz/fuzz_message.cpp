@@ -12,6 +12,7 @@
 #include "message/Charset.h"
 #include "message/HeaderText.h"
 #include "message/HtmlText.h"
+#include "message/MailAddresses.h"
 #include "message/MimeMail.h"
 #include "message/PlainMail.h"
 #include "message/SafeFileName.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The short way through plain mail gives what GMime's objects give.
     if (ReadPlainMail(bytes))
         FuzzCheck(mail == ReadMimeMailByGMime(bytes));
+    FuzzCheck(ParseAddresses(bytes) == ParseAddressesByGMime(bytes));
     FuzzCheck(IsUtf8(mail.text) && IsUtf8(mail.subject) && IsUtf8(mail.date));
     for (const auto* list : {&mail.from, &mail.to, &mail.cc})
         for (const MailAddress& a : *list)

@@ -1,10 +1,9 @@
 #include "message/Charset.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -13,7 +12,9 @@
 
 #include <gmime/gmime.h>
 
+#include "message/Cp932Decoder.h"
 #include "message/GMimeLibrary.h"
+#include "message/Iconv.h"
 #include "platform/core/TextCharset.h"
 
 namespace message {
@@ -33,84 +34,10 @@ std::string Lower(std::string_view s)
 // Converts with iconv from the named charset; every sequence the converter
 // refuses is one U+FFFD for its first byte. invalid counts those. False
 // when the charset is unknown to the system.
-// Converters to UTF-8 opened once per thread and charset (opening one
-// costs more than converting a short mail), closed when the thread ends.
-class Converters {
-public:
-    ~Converters()
-    {
-        for (const auto& [name, cd] : open_)
-            iconv_close(cd);
-    }
-    // A converter in its initial state, or nothing for an unknown charset.
-    std::optional<iconv_t> From(const char* charset)
-    {
-        for (const auto& [name, cd] : open_) {
-            if (name == charset) {
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                return cd;
-            }
-        }
-        iconv_t cd = iconv_open("UTF-8", charset);
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return std::nullopt;
-        if (open_.size() >= kMost) {
-            iconv_close(open_.front().second);
-            open_.erase(open_.begin());
-        }
-        open_.emplace_back(charset, cd);
-        return cd;
-    }
-
-private:
-    static constexpr std::size_t kMost = 8;
-    std::vector<std::pair<std::string, iconv_t>> open_;
-};
-
-bool Iconv(std::string_view bytes, const char* from, std::string& out, std::size_t* invalid = nullptr)
-{
-    thread_local Converters converters;
-    const std::optional<iconv_t> opened = converters.From(from);
-    if (!opened)
-        return false;
-    iconv_t cd = *opened;
-    out.clear();
-    out.reserve(bytes.size() + bytes.size() / 2);
-    std::array<char, 16384> chunk;
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    std::size_t bad = 0;
-    while (inLeft > 0) {
-        char* o = chunk.data();
-        std::size_t oLeft = chunk.size();
-        const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(chunk.data(), chunk.size() - oLeft);
-        if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ, or EINVAL at a cut-off sequence at the end.
-            out.append(kReplacement);
-            ++bad;
-            ++in;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    // Flush a stateful converter.
-    char* o = chunk.data();
-    std::size_t oLeft = chunk.size();
-    iconv(cd, nullptr, nullptr, &o, &oLeft);
-    out.append(chunk.data(), chunk.size() - oLeft);
-    if (invalid)
-        *invalid = bad;
-    return true;
-}
-
 std::string Cp932ToUtf8(std::string_view bytes)
 {
     std::string out;
-    if (!Iconv(bytes, "CP932", out))
-        return ValidUtf8(bytes);
+    Cp932Decoder::Get().Decode(bytes, out);
     return out;
 }
 
@@ -147,6 +74,16 @@ bool IsUtf8(std::string_view s)
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Eight ASCII bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, s.data() + i, 8);
+            if (eight & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -329,15 +266,14 @@ std::string ToUtf8(std::string_view bytes, std::string_view labelText)
         if (platform::ClassifyText(bytes) == platform::TextCharset::Iso2022Jp)
             break;
         std::string out;
-        std::size_t invalid = 0;
-        if (Iconv(bytes, "CP932", out, &invalid) && invalid == 0)
+        if (Cp932Decoder::Get().Decode(bytes, out) == 0)
             return out;
         break;
     }
     case Family::Euc: {
         std::string out;
         std::size_t invalid = 0;
-        if (Iconv(bytes, "EUC-JP-MS", out, &invalid) && invalid == 0)
+        if (IconvToUtf8(bytes, "EUC-JP-MS", out, &invalid) && invalid == 0)
             return out;
         break;
     }
@@ -357,7 +293,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view labelText)
         std::string out;
         if (name && IsAscii(bytes) && platform::ClassifyText(bytes) != platform::TextCharset::Iso2022Jp)
             return std::string(bytes);
-        if (name && Iconv(bytes, name, out))
+        if (name && IconvToUtf8(bytes, name, out))
             return out;
         break;
     }

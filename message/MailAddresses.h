@@ -10,6 +10,9 @@
 
 namespace message {
 
+// A single bare address on one line is read without GMime's objects.
 std::vector<MailAddress> ParseAddresses(std::string_view raw);
+// Always through GMime (what the short way is checked against).
+std::vector<MailAddress> ParseAddressesByGMime(std::string_view raw);
 
 }  // namespace message

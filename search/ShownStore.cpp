@@ -23,7 +23,8 @@ void AppendFields(const message::ShownMail& mail, std::string& fields)
             return;
         const std::size_t at = fields.size();
         fields += text;
-        std::replace(fields.begin() + static_cast<std::ptrdiff_t>(at), fields.end(), '\r', '\n');
+        if (text.find('\r') != std::string::npos)
+            std::replace(fields.begin() + static_cast<std::ptrdiff_t>(at), fields.end(), '\r', '\n');
         fields += '\n';
     };
     field(mail.subject);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "message/MailAddresses.h"
 #include "message/MimeMail.h"
 #include "message/PlainMail.h"
 #include "message/StoredMail.h"
@@ -83,6 +84,23 @@ TEST(PlainMail, TakesPlainTextAndGivesWhatGMimeGives)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(message::ReadPlainMail(c.mail).has_value(), c.shortWay);
         ExpectSameAsGMime(c.mail);
+    }
+}
+
+// A bare address is read the short way, as GMime reads it; the rest goes
+// to GMime.
+TEST(PlainMail, AddressValues)
+{
+    const std::vector<std::string> values = {
+        " sato@example.co.jp\r\n", "\ta.b-c+d@x-y.example\n", "first.last@example.jp", " x@y\r\n",
+        "a..b@example.jp", ".a@example.jp", "a.@example.jp", "a@example..jp", "a@.example.jp", "a@",
+        "@example.jp", "a@b@c", "a@[192.0.2.1]", "a b@example.jp", "a@example.jp,", "a@example.jp\r\n b@x.jp",
+        "\"q\"@example.jp", "a@example.jp (comment)", "<a@example.jp>", "A@EXAMPLE.JP", "a@xn--ls8h.example",
+        "a@example.jp.", "a@-example.jp", "\xe6\x97\xa5@example.jp", "",
+    };
+    for (const std::string& v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(message::ParseAddresses(v), message::ParseAddressesByGMime(v));
     }
 }
 
