@@ -5,23 +5,81 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "model/WordMarks.h"
+#include "platform/qt/MailTextDecoder.h"
+#include "search/ShownMarks.h"
+
 namespace {
 
 // A value longer than this is cut in the block; the tooltip has all of it.
 constexpr int kMaxShown = 400;
-
-QString Row(const QString& label, const QString& value)
-{
-    QString shown = value;
-    if (shown.size() > kMaxShown)
-        shown = shown.left(kMaxShown) + QStringLiteral(" …");
-    return QStringLiteral("<tr><td style=\"padding-right:8px\" valign=\"top\"><b>") + label +
-           QStringLiteral("</b></td><td>") + shown.toHtmlEscaped() + QStringLiteral("</td></tr>");
-}
+// The ground of a search word's characters, as in the text pane.
+const QString kMarkStyle = QStringLiteral("background-color:#ffe600");
 
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+// The occurrences of the words in a UTF-8 value as byte ranges, merged
+// where they touch or overlap.
+std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& value,
+                                                             const std::vector<SearchWord>& words)
+{
+    std::vector<std::string> bytes, shown;
+    for (const SearchWord& word : words) {
+        if (word.rule == SearchRule::Shown)
+            shown.push_back(word.text);
+        else
+            bytes.push_back(platform::DecodeText(word.text, platform::TextCharset::Cp932).toStdString());
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    WordMarks marks;
+    marks.SetWords(bytes);
+    for (const WordMarks::Occurrence& o : marks.Occurrences(value, 0, value.size()))
+        found.emplace_back(o.start, o.end);
+    search::ShownMarks shownMarks;
+    shownMarks.SetWords(shown);
+    shownMarks.SetText(value);
+    for (const search::ShownMarks::Occurrence& o : shownMarks.All())
+        found.emplace_back(o.start, o.end);
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    for (const auto& range : found) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
 }  // namespace
+
+QString MailHeaderView::Row(const QString& label, const QString& value)
+{
+    QString shown = value;
+    const bool cut = shown.size() > kMaxShown;
+    if (cut)
+        shown = shown.left(kMaxShown);
+    // Marked runs found in the UTF-8 of what is shown, escaped piece by piece.
+    const std::string utf8 = shown.toStdString();
+    QString html;
+    std::size_t at = 0;
+    for (const auto& [start, end] : Occurrences(utf8, words_)) {
+        html += Text(utf8.substr(at, start - at)).toHtmlEscaped();
+        html += QStringLiteral("<span style=\"") + kMarkStyle + QStringLiteral("\">") +
+                Text(utf8.substr(start, end - start)).toHtmlEscaped() + QStringLiteral("</span>");
+        ++markedRuns_;
+        at = end;
+    }
+    html += Text(utf8.substr(at)).toHtmlEscaped();
+    if (cut)
+        html += QStringLiteral(" …");
+    return QStringLiteral("<tr><td style=\"padding-right:8px\" valign=\"top\"><b>") + label +
+           QStringLiteral("</b></td><td>") + html + QStringLiteral("</td></tr>");
+}
 
 MailHeaderView::MailHeaderView(QWidget* parent) : QLabel(parent)
 {
@@ -45,13 +103,8 @@ void MailHeaderView::ShowMail(const message::ShownMail& mail)
     cc_ = Text(message::FormatAddresses(mail.cc));
     date_ = Text(mail.date);
     subject_ = Text(mail.subject);
-    QString rows = Row(QStringLiteral("差出人"), sender_);
-    if (!to_.isEmpty())
-        rows += Row(QStringLiteral("宛先"), to_);
-    if (!cc_.isEmpty())
-        rows += Row(QStringLiteral("CC"), cc_);
-    rows += Row(QStringLiteral("日付"), date_) + Row(QStringLiteral("件名"), subject_);
-    setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows + QStringLiteral("</table>"));
+    shown_ = true;
+    Render();
     QString tip;
     for (const auto& [label, value] : {std::pair{QStringLiteral("差出人"), sender_}, {QStringLiteral("宛先"), to_},
                                        {QStringLiteral("CC"), cc_}}) {
@@ -63,6 +116,27 @@ void MailHeaderView::ShowMail(const message::ShownMail& mail)
     show();
 }
 
+void MailHeaderView::SetWords(const std::vector<SearchWord>& words)
+{
+    if (words == words_)
+        return;
+    words_ = words;
+    if (shown_)
+        Render();
+}
+
+void MailHeaderView::Render()
+{
+    markedRuns_ = 0;
+    QString rows = Row(QStringLiteral("差出人"), sender_);
+    if (!to_.isEmpty())
+        rows += Row(QStringLiteral("宛先"), to_);
+    if (!cc_.isEmpty())
+        rows += Row(QStringLiteral("CC"), cc_);
+    rows += Row(QStringLiteral("日付"), date_) + Row(QStringLiteral("件名"), subject_);
+    setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows + QStringLiteral("</table>"));
+}
+
 void MailHeaderView::Clear()
 {
     sender_.clear();
@@ -70,6 +144,8 @@ void MailHeaderView::Clear()
     cc_.clear();
     date_.clear();
     subject_.clear();
+    shown_ = false;
+    markedRuns_ = 0;
     setToolTip(QString());
     clear();
     hide();

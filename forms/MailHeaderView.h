@@ -5,10 +5,15 @@
 // values are the decoded ones of the message layer, shown as plain text;
 // long address lists wrap, and a very long one is cut with its whole text
 // on hover. The block can be selected and copied. Hidden while no mail is
-// shown.
+// shown. The search words' occurrences are marked in the values as in the
+// text below, each word by its own rule.
 #include <QLabel>
 
+#include <optional>
+#include <vector>
+
 #include "message/ShownMail.h"
+#include "model/SearchWords.h"
 
 class MailHeaderView : public QLabel {
     Q_OBJECT
@@ -17,6 +22,8 @@ public:
 
     void ShowMail(const message::ShownMail& mail);
     void Clear();
+    // The words whose occurrences are marked (as the text pane takes them).
+    void SetWords(const std::vector<SearchWord>& words);
 
     // The shown values (empty while hidden).
     QString Sender() const { return sender_; }
@@ -24,6 +31,8 @@ public:
     QString Cc() const { return cc_; }
     QString Date() const { return date_; }
     QString Subject() const { return subject_; }
+    // The number of marked runs in the values shown.
+    int MarkedRuns() const { return markedRuns_; }
     // The selection as text (one line per label and per value), as Ctrl+C
     // and the context menu's コピー copy it.
     QString SelectedPlainText() const;
@@ -34,5 +43,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Render();
+    QString Row(const QString& label, const QString& value);
+
     QString sender_, to_, cc_, date_, subject_;
+    std::vector<SearchWord> words_;
+    bool shown_ = false;
+    int markedRuns_ = 0;
 };

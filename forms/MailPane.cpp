@@ -225,11 +225,16 @@ void MailPane::SaveAttachment(int index)
 void MailPane::SetWords(const std::vector<std::string>& words)
 {
     RichEdit->SetWords(words);
+    std::vector<SearchWord> bytes;
+    for (const std::string& word : words)
+        bytes.push_back({word, SearchRule::Bytes});
+    Header->SetWords(bytes);
 }
 
 void MailPane::SetWords(const std::vector<SearchWord>& words)
 {
     RichEdit->SetWords(words);
+    Header->SetWords(words);
 }
 
 void MailPane::ClearText()

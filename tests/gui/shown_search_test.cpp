@@ -14,6 +14,7 @@
 
 #include "app/fmain.h"
 #include "forms/CheckListBox.h"
+#include "forms/MailHeaderView.h"
 #include "forms/MailPane.h"
 #include "forms/MailTextView.h"
 #include "forms/fSerch.h"
@@ -111,6 +112,36 @@ private slots:
             QTest::keyClick(text, Qt::Key_F3);
             QCOMPARE(text->SelectedText(), word);
         }
+    }
+
+    // The header block marks by the rule in force: the shown rule folds
+    // case and width in the sender and the subject; the byte rule marks its
+    // word there too.
+    void theHeaderBlockIsMarked()
+    {
+        QTest::mouseClick(Tavix->SearchShownCheck, Qt::LeftButton);
+        Tavix->SerchEdit->setText(QStringLiteral("ＥＸＡＭＰＬＥ"));
+        QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
+        TfrmSerch* result = Tavix->SerchWindow;
+        QVERIFY(result);
+        ClickNode(result->TreeView, 0);
+        MailHeaderView* header = result->Pane->Header;
+        QCOMPARE(header->MarkedRuns(), 1);
+        QVERIFY(header->text().contains(QStringLiteral(">example</span>")));
+        Tavix->SerchEdit->setText(QStringLiteral("ONE"));
+        QTest::mouseClick(Tavix->ToolButtonAnd, Qt::LeftButton);
+        ClickNode(result->TreeView, 0);
+        QCOMPARE(header->Subject(), QStringLiteral("one"));
+        QCOMPARE(header->MarkedRuns(), 2);
+        QVERIFY(header->text().contains(QStringLiteral(">one</span>")));
+
+        QTest::mouseClick(Tavix->SearchShownCheck, Qt::LeftButton);  // the byte rule
+        Tavix->SerchEdit->setText(QStringLiteral("two"));
+        QTest::mouseClick(Tavix->ToolButtonNew, Qt::LeftButton);
+        ClickNode(result->TreeView, 0);
+        QCOMPARE(header->Subject(), QStringLiteral("two"));
+        QCOMPARE(header->MarkedRuns(), 1);
+        QVERIFY(header->text().contains(QStringLiteral(">two</span>")));
     }
 
     void offTheByteRuleFindsNone()
