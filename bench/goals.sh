@@ -6,7 +6,11 @@
 #   - `tavix-cli tree` on 1,000,000 short mails (about 500 bytes each): at
 #     most 25 x `wc -l`;
 #   - peak memory of `tavix-cli tree` (reading and threading): at most the
-#     file's size plus 150 bytes per mail.
+#     file's size plus 150 bytes per mail;
+#   - the search by what is shown on the realistic log: the first search
+#     (its store built) at most 2 x the load (`tavix-cli tree`), each later
+#     word at most 1 x `grep -c -i -F` (eight words in one command, less one
+#     word, over seven).
 # Every figure is the best of RUNS runs (default 3) after one warm-up run
 # that also puts the file in the page cache; wall-clock and CPU time (user +
 # system; steadier on a busy machine) are both shown. The logs are made by
@@ -17,7 +21,7 @@
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ "$1" = "--help" ]; then
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
   [ $# -ge 1 ] && exit 0 || exit 2
 fi
 build=$(cd "$1" && pwd)
@@ -72,5 +76,34 @@ one() {
   rm -f "$log"
 }
 
+# shown MAILS: the first search by what is shown and the words after it.
+shown() {
+  local mails=$1 log=$work/shown.log
+  "$gen" real "$mails" 1 "$log"
+  measure "$cli" tree "$log"
+  local load_wall=$wall load_cpu=$cpu
+  measure "$cli" search --shown --new 設計 "$log"
+  local one_wall=$wall one_cpu=$cpu one_peak=$peak
+  measure "$cli" search --shown --new 設計 --or 確認 --or meeting --or 札幌 --and 本日 --or version --or 連絡 \
+    --or 見積 "$log"
+  local eight_wall=$wall
+  # grep looks for the word's code page 932 bytes, as the log holds them.
+  local sjis
+  sjis=$(printf '設計' | iconv -f UTF-8 -t CP932)
+  measure env LC_ALL=C grep -c -i -F "$sjis" "$log"
+  local grep_wall=$wall
+  local first later
+  first=$(awk -v a="$one_wall" -v b="$load_wall" 'BEGIN { printf "%.2f", a - b }')
+  later=$(awk -v a="$eight_wall" -v b="$one_wall" 'BEGIN { printf "%.3f", (a - b) / 7 }')
+  printf '\nshown search, realistic log of %d mails\n' "$mails"
+  printf '  %-26s wall %6s s  cpu %6s s\n' "load (tree)" "$load_wall" "$load_cpu"
+  printf '  %-26s wall %6s s  cpu %6s s  peak %d KB\n' "load + first search" "$one_wall" "$one_cpu" "$one_peak"
+  printf '  %-26s %6s s = %s x load      goal <= 2\n' "first search" "$first" "$(ratio "$first" "$load_wall")"
+  printf '  %-26s %6s s = %s x grep -c -i -F (%s s)   goal <= 1\n' "each later word" "$later" \
+    "$(ratio "$later" "$grep_wall")" "$grep_wall"
+  rm -f "$log"
+}
+
 one real "$real_mails" 8
 one short "$short_mails" 25
+shown "$real_mails"
