@@ -6,36 +6,14 @@
 #include "message/Charset.h"
 #include "message/HeaderText.h"
 #include "message/MailAddresses.h"
+#include "platform/core/ByteRules.h"
 
 namespace message {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return platform::EqualNoCase(a, b); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // A token of RFC 2045: printable ASCII but space and the specials.
 bool IsTokenChar(char c)
@@ -67,7 +45,7 @@ void SkipBlanks(std::string_view& s)
 // says yes. Anything else is for GMime.
 bool PlainTextType(std::string_view value, std::string& charset)
 {
-    std::string_view s = Trim(value);
+    std::string_view s = platform::TrimBlanks(value);
     const std::string_view type = TakeToken(s);
     if (s.empty() || s.front() != '/')
         return false;
@@ -118,7 +96,7 @@ bool PlainTextType(std::string_view value, std::string& charset)
 
 bool IdentityEncoding(std::string_view value)
 {
-    const std::string_view v = Trim(value);
+    const std::string_view v = platform::TrimBlanks(value);
     return SameName(v, "7bit") || SameName(v, "8bit") || SameName(v, "binary");
 }
 

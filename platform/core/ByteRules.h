@@ -26,6 +26,16 @@ constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a
 // First byte of a code page 932 double-byte character.
 constexpr bool IsSjisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// Spaces and tabs at both ends dropped.
+constexpr std::string_view TrimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 // a and b equal but for the case of ASCII letters.
 constexpr bool EqualNoCase(std::string_view a, std::string_view b)
 {

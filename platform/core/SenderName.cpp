@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/ByteRules.h"
 #include "platform/core/CharWalker.h"
 
 namespace platform {
@@ -13,16 +14,6 @@ struct Unit {
     char ascii;  // the byte when the unit is one ASCII byte shown as ASCII, else 0
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The bytes of units [from, to), blanks around them dropped. With `quotes`
 // (a phrase) the quotes of quoted strings go and a quoted pair inside them
@@ -43,14 +34,14 @@ std::string Unquote(std::string_view text, const std::vector<Unit>& units, std::
             ++k;  // the quoted pair gives the unit after the backslash
         out.append(text.substr(units[k].start, units[k].len));
     }
-    return std::string(Trim(out));
+    return std::string(TrimBlanks(out));
 }
 
 }  // namespace
 
 std::string SenderName(std::string_view from)
 {
-    const std::string_view text = Trim(from);
+    const std::string_view text = TrimBlanks(from);
     std::vector<Unit> units;
     CharWalker walker(ClassifyText(text));
     for (std::size_t i = 0; i < text.size();) {
@@ -96,13 +87,13 @@ std::string SenderName(std::string_view from)
         std::string phrase = Unquote(text, units, 0, lt, true);
         if (!phrase.empty())
             return phrase;
-        return std::string(Trim(slice(lt + 1, gt)));
+        return std::string(TrimBlanks(slice(lt + 1, gt)));
     }
     if (open != units.size() && close == units.size() - 1) {
         std::string comment = Unquote(text, units, open + 1, close, false);
         if (!comment.empty())
             return comment;
-        return std::string(Trim(slice(0, open)));
+        return std::string(TrimBlanks(slice(0, open)));
     }
     return std::string(text);
 }
