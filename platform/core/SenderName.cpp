@@ -14,7 +14,6 @@ struct Unit {
     char ascii;  // the byte when the unit is one ASCII byte shown as ASCII, else 0
 };
 
-
 // The bytes of units [from, to), blanks around them dropped. With `quotes`
 // (a phrase) the quotes of quoted strings go and a quoted pair inside them
 // gives the unit after its backslash; without (a comment) every quoted pair
