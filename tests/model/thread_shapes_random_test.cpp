@@ -139,7 +139,21 @@ void expect_same_as_walk(const MailList& mails, const std::string& what)
 {
     MailList walked = mails;
     ASSERT_TRUE(thread_oracle(walked, true, 1000000)) << what;
-    ASSERT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(walked, true)) << what;
+    ThreadWork work;
+    ASSERT_EQ(thread_test::make_thread_text(mails, &work), testutils::TreeText(walked, true)) << what;
+    ASSERT_FALSE(work.finishedByRule) << what;
+}
+
+// The same with a budget that runs out somewhere in the walk (glued runs
+// carried, taken apart, or just made): the walk stopped at the same visit
+// and finished by the rule.
+void expect_same_as_walk_finished(const MailList& mails, std::uint64_t budget, const std::string& what)
+{
+    ThreadWork work;
+    const std::string fast = thread_test::make_thread_text(mails, budget, work);
+    MailList walked = mails;
+    ASSERT_TRUE(thread_oracle(walked, true, 0, work.finishedByRule ? work.walkVisits : UINT64_MAX)) << what;
+    ASSERT_EQ(fast, testutils::TreeText(walked, true)) << what;
 }
 
 }  // namespace
@@ -162,4 +176,18 @@ TEST(ThreadShapesRandom, LongReverseChainsEqualThePlainWalk)
     std::mt19937 rng(1717);
     for (int round = 0; round < 6; ++round)
         expect_same_as_walk(reverse_chains(rng, 300), "round " + std::to_string(round));
+}
+
+TEST(ThreadShapesRandom, SmallBudgetsEqualTheWalkFinishedByTheRule)
+{
+    std::mt19937 rng(29);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 70);
+        const int shape = round % 3;
+        const MailList mails =
+            shape == 0 ? reverse_chains(rng, n) : shape == 1 ? few_ids(rng, n) : closed_chain(rng, n);
+        const std::uint64_t budget = rng() % static_cast<unsigned>(n + 3);
+        expect_same_as_walk_finished(mails, budget,
+                                     "shape " + std::to_string(shape) + " round " + std::to_string(round));
+    }
 }
