@@ -113,6 +113,27 @@ std::vector<MailIt> sorted_by_date(MailList& mails, WorkProgress& progress)
 // mails whose ids lead round in a circle: without cycles the result is that
 // of the bare walk. With it, a cycle never leapfrogs for ever: its mails stay
 // one thread, under the member whose link was refused.
+//
+// The budget. Some logs make the walk handle mails again and again however
+// its steps are done: a mail moved forwards is handled again, and moving it
+// can move others forwards with it. A chain dated backwards whose replies
+// also name their grandparent (References) costs the walk Fibonacci-many
+// visits, the same chain with every mail stored twice 2^(n/2+1) - 2, a
+// backwards chain with one leaf reply per mail, or a backwards binary tree
+// stored twice, n^2/4; which holder of a shared id ends up nearest depends
+// on every earlier move, and no way was found to get the walk's result for
+// such logs without those moves. So the walk takes at most thread_budget(n)
+// = 4n + 1024 rounds (a mail handled, a glued run counting once). A log that
+// stays within it (every ordinary and realistic log: the tests check theirs)
+// gets exactly the walk's result. When the budget runs out, with the walk
+// at mail c, the rule of finish_threads_by_rule (model/ThreadFinish.h) places
+// the rest: every mail from c on, in the order as it stands, is linked once,
+// without moving anything, to the nearest holder before it of an id it
+// names, else the nearest after it (refused when that one hangs below it
+// through these links); then the mails before c and the unlinked ones keep
+// their order and depth (at most one deeper than the mail above), each
+// followed by the mails linked below it, the last linked first, a level
+// deeper each. Total work O(n log n) on every log.
 bool mailcut::MakeThread()
 {
     return make_thread(*this, thread_budget(static_cast<std::int64_t>(Mails.size())));
