@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ThreadOracle.h"
+#include "ThreadShapes.h"
 #include "model/mailcut.h"
 
 namespace {
@@ -335,6 +336,32 @@ const bool registered = [] {
                  [](int size) { return Chain(size, true); }, RunMakeThread);
         Register("BM_MakeThread_ChainInReverseDateOrderNamingRoot", n,
                  ChainInReverseDateOrderNamingRoot, RunMakeThread);
+    }
+    // The shapes on which the walk revisits mails exponentially or
+    // quadratically often (finished by the rule past the budget), and the
+    // holders of one id in the order that made the old treap a path; n mails
+    // each.
+    auto texts = [] () -> TextArena& {
+        static TextArena arena;
+        return arena;
+    };
+    for (int n : hostile) {
+        Register("BM_MakeThread_BackwardsChainNamingGrandparent", n,
+                 [texts](int size) { return thread_shapes::BackwardsChain(texts(), size, true); }, RunMakeThread);
+        Register("BM_MakeThread_BackwardsChainDoubled", n,
+                 [texts](int size) { return thread_shapes::BackwardsChain(texts(), size / 2, false, 2); },
+                 RunMakeThread);
+        Register("BM_MakeThread_BackwardsChainWithLeaves", n,
+                 [texts](int size) { return thread_shapes::BackwardsChainWithLeaves(texts(), size / 2); },
+                 RunMakeThread);
+        Register("BM_MakeThread_BackwardsBinaryTreeDoubled", n,
+                 [texts](int size) { return thread_shapes::BackwardsBinaryTree(texts(), size / 2, 2); },
+                 RunMakeThread);
+        Register("BM_MakeThread_SharedIdInOldPriorityOrder", n,
+                 [texts](int size) {
+                     return thread_shapes::SharedIdInPriorityOrder(texts(), size / 2, thread_shapes::UnkeyedPriority);
+                 },
+                 RunMakeThread);
     }
     Register("BM_MakeThread_RepliesToOneMail", smoke ? 2000 : 200000, RepliesToOneMail, RunMakeThread);
     return true;

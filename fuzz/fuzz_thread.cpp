@@ -3,14 +3,17 @@
 // mail, naming shared ids, their neighbours' ids (chains, forwards or
 // backwards in date) or nothing; the fast MakeThread must give the walk's
 // order, Depth and ThreadNo exactly (with the rule that refuses a link to a
-// mail already hanging below, so cycles end).
+// mail already hanging below, so cycles end; past the walk's budget, the
+// walk stopped at the same visit and finished by the finishing rule).
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "ThreadOracle.h"
 #include "fuzz/LogChecks.h"
+#include "model/ThreadBuilding.h"
 #include "model/mailcut.h"
 
 namespace {
@@ -60,11 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mails.push_back(std::move(m));
     }
 
-    MailList walked = mails;
-    FuzzCheck(thread_oracle(walked, true, 20000000));
+    // Past the walk's budget: the walk stopped at the same visit and
+    // finished by the rule.
     Log log;
     log.Mails = mails;
-    FuzzCheck(log.MakeThread());
+    ThreadWork work;
+    FuzzCheck(make_thread(log, thread_budget(n), &work));
+    MailList walked = mails;
+    FuzzCheck(thread_oracle(walked, true, 20000000,
+                            work.finishedByRule ? work.walkVisits : std::numeric_limits<std::uint64_t>::max()));
     FuzzCheck(log.Mails.size() == walked.size());
     auto a = log.Mails.begin();
     for (auto b = walked.begin(); b != walked.end(); ++a, ++b) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "model/ThreadBlocks.h"
+#include "model/ThreadBuilding.h"
 #include "model/ThreadCycleFilter.h"
+#include "model/ThreadFinish.h"
 #include "model/ThreadIdIndex.h"
 #include "model/ThreadLinkForest.h"
 #include "model/ThreadOrder.h"
@@ -24,6 +26,8 @@ constexpr std::int32_t kRoundsMask = kWorkBlock - 1;
 // The sort sorts blocks of this many keys, then merges them pairwise; a
 // merge of two halves of a million keys takes some milliseconds.
 constexpr std::size_t kSortBlock = std::size_t(1) << 16;
+// The walk's budget: this many rounds beyond four a mail.
+constexpr std::uint64_t kBudgetSlack = 1024;
 
 // The mails in the order of a stable sort by the MailLoginfo less-than (equal
 // dates keep file order). The list is not relinked here. The first 24 bytes
@@ -109,13 +113,45 @@ std::vector<MailIt> sorted_by_date(MailList& mails, WorkProgress& progress)
 // mails whose ids lead round in a circle: without cycles the result is that
 // of the bare walk. With it, a cycle never leapfrogs for ever: its mails stay
 // one thread, under the member whose link was refused.
+//
+// The budget. Some logs make the walk handle mails again and again however
+// its steps are done: a mail moved forwards is handled again, and moving it
+// can move others forwards with it. A chain dated backwards whose replies
+// also name their grandparent (References) costs the walk Fibonacci-many
+// visits, the same chain with every mail stored twice 2^(n/2+1) - 2, a
+// backwards chain with one leaf reply per mail, or a backwards binary tree
+// stored twice, n^2/4; which holder of a shared id ends up nearest depends
+// on every earlier move, and no way was found to get the walk's result for
+// such logs without those moves. So the walk takes at most thread_budget(n)
+// = 4n + 1024 rounds (a mail handled, a glued run counting once). A log that
+// stays within it (every ordinary and realistic log: the tests check theirs)
+// gets exactly the walk's result. When the budget runs out, with the walk
+// at mail c, the rule of finish_threads_by_rule (model/ThreadFinish.h) places
+// the rest: every mail from c on, in the order as it stands, is linked once,
+// without moving anything, to the nearest holder before it of an id it
+// names, else the nearest after it (refused when that one hangs below it
+// through these links); then the mails before c and the unlinked ones keep
+// their order and depth (at most one deeper than the mail above), each
+// followed by the mails linked below it, the last linked first, a level
+// deeper each. Total work O(n log n) on every log.
 bool mailcut::MakeThread()
 {
-    const std::int32_t n = static_cast<std::int32_t>(Mails.size());
-    WorkProgress& progress = Progress();
+    return make_thread(*this, thread_budget(static_cast<std::int64_t>(Mails.size())));
+}
+
+std::uint64_t thread_budget(std::int64_t n)
+{
+    return 4 * static_cast<std::uint64_t>(n) + kBudgetSlack;
+}
+
+bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
+{
+    MailList& mails = log.Mails;
+    const std::int32_t n = static_cast<std::int32_t>(mails.size());
+    WorkProgress& progress = log.Progress();
     const std::uint64_t units = static_cast<std::uint64_t>(n);
     progress.StepTotal(4 * units);
-    std::vector<MailIt> mail = sorted_by_date(Mails, progress);
+    std::vector<MailIt> mail = sorted_by_date(mails, progress);
     std::vector<const std::string_view*> ids;
     ids.reserve(static_cast<std::size_t>(n));
     for (const MailIt& it : mail)
@@ -244,15 +280,19 @@ bool mailcut::MakeThread()
 
     progress.Advance(2 * units);
     // A mail may be handled more than once (moved forwards, or taken out of
-    // a block again): the rounds count up to n.
+    // a block again): the rounds count up to n, and stop at the budget.
     std::uint64_t rounds = 0;
-    for (std::int32_t c = order.first(); c >= 0;) {
+    std::uint64_t walkVisits = 0;  // the plain walk's, a glued run counting all its mails
+    std::int32_t c = order.first();
+    while (c >= 0 && rounds < budget) {
         if ((++rounds & kRoundsMask) == 0)
             progress.Advance(2 * units + std::min(rounds, units));
         std::int32_t next = order.next(c);
+        std::int32_t carried = blocks.size(c);
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         if (a < 0 && b < 0) {
+            walkVisits += static_cast<std::uint64_t>(carried);
             c = next;
             continue;
         }
@@ -278,6 +318,7 @@ bool mailcut::MakeThread()
                     after = x;
                 }
                 next = order.next(c);
+                carried = 1;
             }
             depth[c] = depth[top] + blocks.below(parent) + 1;
             if (order.next(top) != c) {
@@ -294,20 +335,49 @@ bool mailcut::MakeThread()
                 blocks.glue(c, top, depth[c] - depth[top], extra);
             }
         }
+        walkVisits += static_cast<std::uint64_t>(carried);
         c = next;
     }
+    if (work)
+        *work = {rounds, walkVisits, c >= 0};
 
     progress.Advance(3 * units);
     std::uint64_t relinked = 0;
-    for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
-        for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
+    if (c >= 0) {
+        // The budget is used up with the walk at c: the rule places the rest.
+        std::vector<std::int32_t> walked;
+        walked.reserve(static_cast<std::size_t>(n));
+        std::vector<std::int32_t> depthOf(static_cast<std::size_t>(n));
+        std::int32_t from = 0;
+        for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
+            if (t == c)
+                from = static_cast<std::int32_t>(walked.size());
+            for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
+                if ((++relinked & kRoundsMask) == 0)
+                    progress.Check();
+                depthOf[x] = depth[t] + blocks.below(x);
+                walked.push_back(x);
+            }
+        }
+        finish_threads_by_rule(walked, from, named, index, depthOf, progress);
+        relinked = 0;
+        for (const std::int32_t x : walked) {
             if ((++relinked & kRoundsMask) == 0)
                 progress.Advance(3 * units + relinked);
-            mail[x]->Depth = depth[t] + blocks.below(x);
-            Mails.splice(Mails.end(), Mails, mail[x]);
+            mail[x]->Depth = depthOf[x];
+            mails.splice(mails.end(), mails, mail[x]);
+        }
+    } else {
+        for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
+            for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
+                if ((++relinked & kRoundsMask) == 0)
+                    progress.Advance(3 * units + relinked);
+                mail[x]->Depth = depth[t] + blocks.below(x);
+                mails.splice(mails.end(), mails, mail[x]);
+            }
         }
     }
-    const bool numbered = NumberThreads();
+    const bool numbered = log.NumberThreads();
     progress.Advance(4 * units);
     return numbered;
 }

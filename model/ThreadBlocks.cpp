@@ -3,7 +3,7 @@
 ThreadBlocks::ThreadBlocks(std::int32_t n)
     : up_(static_cast<std::size_t>(n), -1), rel_(static_cast<std::size_t>(n), 0),
       next_(static_cast<std::size_t>(n), -1), bottom_(static_cast<std::size_t>(n)),
-      extra_(static_cast<std::size_t>(n), -1)
+      extra_(static_cast<std::size_t>(n), -1), size_(static_cast<std::size_t>(n), 1)
 {
     for (std::int32_t x = 0; x < n; ++x)
         bottom_[x] = x;
@@ -45,6 +45,7 @@ void ThreadBlocks::glue(std::int32_t c, std::int32_t t, std::int32_t depth, std:
     next_[bottom_[t]] = c;
     bottom_[t] = bottom_[c];
     extra_[t] = extra;
+    size_[t] += size_[c];
 }
 
 void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, std::int32_t>>& members)
@@ -58,8 +59,10 @@ void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, st
         next_[x] = -1;
         bottom_[x] = x;
         extra_[x] = -1;
+        size_[x] = 1;
     }
     next_[t] = -1;
     bottom_[t] = t;
     extra_[t] = -1;
+    size_[t] = 1;
 }

@@ -27,6 +27,8 @@ public:
     std::int32_t below(std::int32_t x);
     // The mail after x in its block, or -1.
     std::int32_t nextMember(std::int32_t x) const { return next_[x]; }
+    // How many mails top t's block holds, t included.
+    std::int32_t size(std::int32_t t) const { return size_[t]; }
 
     // The other id that the members of top t's block name, or -1.
     std::int32_t extra(std::int32_t t) const { return extra_[t]; }
@@ -44,5 +46,6 @@ private:
     std::vector<std::int32_t> next_;
     std::vector<std::int32_t> bottom_;  // valid at tops
     std::vector<std::int32_t> extra_;   // valid at tops
+    std::vector<std::int32_t> size_;    // valid at tops
     std::vector<std::int32_t> path_;    // scratch for top()
 };

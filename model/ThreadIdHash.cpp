@@ -73,15 +73,12 @@ inline std::uint64_t load_le(const unsigned char* p, std::size_t n)
         w |= std::uint64_t{p[i]} << (8 * i);
     return w;
 }
-}  // namespace
 
-std::uint64_t thread_id_hash(std::string_view id)
+std::uint64_t keyed_hash(const unsigned char* p, std::size_t n)
 {
     const Key& key = process_key();
     State s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
             key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
-    const auto* p = reinterpret_cast<const unsigned char*>(id.data());
-    const std::size_t n = id.size();
     const std::size_t whole = n & ~std::size_t{7};
     for (std::size_t i = 0; i < whole; i += 8)
         s.absorb(load_le(p + i, 8));
@@ -91,4 +88,19 @@ std::uint64_t thread_id_hash(std::string_view id)
     s.round();
     s.round();
     return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+}  // namespace
+
+std::uint64_t thread_id_hash(std::string_view id)
+{
+    return keyed_hash(reinterpret_cast<const unsigned char*>(id.data()), id.size());
+}
+
+std::uint32_t thread_mail_priority(std::int32_t x)
+{
+    unsigned char bytes[4];
+    const auto v = static_cast<std::uint32_t>(x);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+    return static_cast<std::uint32_t>(keyed_hash(bytes, sizeof bytes) >> 32);
 }

@@ -1,5 +1,8 @@
 #include "model/ThreadIdIndex.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "model/ThreadIdHash.h"
 
 namespace {
@@ -10,20 +13,12 @@ std::uint64_t hash_id(std::string_view id)
 {
     return thread_id_hash(id);
 }
-
-// Treap priority of a mail: a fixed mix of its number.
-std::uint32_t priority(std::int32_t x)
-{
-    std::uint64_t z = static_cast<std::uint64_t>(x) + 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return static_cast<std::uint32_t>(z >> 32);
-}
 }  // namespace
 
 ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order,
                              WorkProgress& progress, std::uint64_t unitsBefore)
-    : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1)
+    : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1),
+      priority_(ids.size(), 0)
 {
     // At most two thirds of the slots are ever used (one per distinct id).
     std::size_t capacity = 16;
@@ -49,6 +44,7 @@ ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, co
             roots_.push_back(-1);
         }
         groupOf_[x] = slots_[at].group;
+        priority_[x] = thread_mail_priority(x);
         insert(x);
     }
 }
@@ -117,35 +113,63 @@ void ThreadIdIndex::remove(std::int32_t x)
 }
 
 // Splits treap t into the mails labelled below `label` (into low) and the
-// rest (returned).
+// rest (returned), down one path of the treap.
 std::int32_t ThreadIdIndex::split(std::int32_t t, std::uint64_t label, std::int32_t& low)
 {
-    if (t < 0) {
-        low = -1;
-        return -1;
+    std::int32_t high = -1;
+    std::int32_t* lowEnd = &low;    // where the low part's next node goes
+    std::int32_t* highEnd = &high;
+    while (t >= 0) {
+        if (order_.label(t) < label) {
+            *lowEnd = t;
+            lowEnd = &right_[t];
+            t = right_[t];
+        } else {
+            *highEnd = t;
+            highEnd = &left_[t];
+            t = left_[t];
+        }
     }
-    if (order_.label(t) < label) {
-        std::int32_t belowRight = -1;
-        const std::int32_t rest = split(right_[t], label, belowRight);
-        right_[t] = belowRight;
-        low = t;
-        return rest;
-    }
-    left_[t] = split(left_[t], label, low);
-    return t;
+    *lowEnd = -1;
+    *highEnd = -1;
+    return high;
 }
 
-// Joins two treaps where every label in a is below every label in b.
+// Joins two treaps where every label in a is below every label in b, down
+// the right edge of a and the left edge of b.
 std::int32_t ThreadIdIndex::merge(std::int32_t a, std::int32_t b)
 {
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    if (priority(a) > priority(b)) {
-        right_[a] = merge(right_[a], b);
-        return a;
+    std::int32_t joined = -1;
+    std::int32_t* end = &joined;
+    while (a >= 0 && b >= 0) {
+        if (priority_[a] > priority_[b]) {
+            *end = a;
+            end = &right_[a];
+            a = right_[a];
+        } else {
+            *end = b;
+            end = &left_[b];
+            b = left_[b];
+        }
     }
-    left_[b] = merge(a, left_[b]);
-    return b;
+    *end = a >= 0 ? a : b;
+    return joined;
+}
+
+std::int32_t ThreadIdIndex::height(std::int32_t g) const
+{
+    std::int32_t tallest = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> open;
+    if (roots_[g] >= 0)
+        open.emplace_back(roots_[g], 1);
+    while (!open.empty()) {
+        const auto [t, h] = open.back();
+        open.pop_back();
+        tallest = std::max(tallest, h);
+        for (const std::int32_t child : {left_[t], right_[t]}) {
+            if (child >= 0)
+                open.emplace_back(child, h + 1);
+        }
+    }
+    return tallest;
 }

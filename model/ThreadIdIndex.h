@@ -3,7 +3,11 @@
 // non-empty MessageId is a group, and each group keeps the mails holding that
 // id ordered by their current place in a ThreadOrder (a treap over the mail
 // numbers, its nodes in two arrays, so no allocation per mail). Finding the
-// nearest holder before or after a place costs O(log m) for a group of m.
+// nearest holder before or after a place costs O(log m) for a group of m,
+// expected over the priorities, which are keyed per process
+// (thread_mail_priority): no log can put the holders of one id in an order
+// that makes the treap a path. Splitting and merging are loops, so no stack
+// depth grows with the treap's height either.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -45,6 +49,12 @@ private:
     std::int32_t split(std::int32_t t, std::uint64_t label, std::int32_t& low);
     std::int32_t merge(std::int32_t a, std::int32_t b);
 
+public:
+    // The height of group g's treap (for the tests).
+    std::int32_t height(std::int32_t g) const;
+
+private:
+
     const ThreadOrder& order_;
     std::vector<Slot> slots_;                    // open addressing, power of two
     std::vector<const std::string_view*> keys_;  // per group: the id of its first holder
@@ -52,4 +62,5 @@ private:
     std::vector<std::int32_t> groupOf_;    // per mail
     std::vector<std::int32_t> left_;       // per mail: treap children
     std::vector<std::int32_t> right_;
+    std::vector<std::uint32_t> priority_;  // per mail holding an id
 };

@@ -5,12 +5,16 @@
 // of the depth).
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ThreadShapes.h"
 #include "model/TreeShape.h"
 #include "readers/becky.h"
 #include "tests/Utils/BeckyLogText.h"
@@ -205,6 +209,70 @@ TEST(ThreadShapes, IdCyclesEndWithEveryMailOnce)
     }
     const testutils::CliResult tree = testutils::RunCli({"tree", path});
     EXPECT_EQ(tree.exitCode, 0);
+}
+
+// Shapes on which the walk revisits mails exponentially or quadratically
+// often, at sizes that took it minutes to hours, and the log that made the
+// id index's treap a path 60,000 deep (threaded on a 256 KiB stack): each
+// threads within the test's timeout, every mail once, as a readable tree.
+struct MemoryLog : mailcut {
+    bool Read(std::string) override { return true; }
+};
+
+void RunWithStack(std::size_t bytes, const std::function<void()>& f)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST(ThreadShapes, WalksThatRevisitWithoutEndFinishAsReadableTrees)
+{
+    struct Case {
+        const char* name;
+        std::function<MailList(TextArena&)> make;
+    };
+    const Case cases[] = {
+        {"chain naming the grandparent, 44 mails",
+         [](TextArena& t) { return thread_shapes::BackwardsChain(t, 44, true); }},
+        {"chain stored twice, 56 mails", [](TextArena& t) { return thread_shapes::BackwardsChain(t, 28, false, 2); }},
+        {"chain with a leaf per mail, 200,000 mails",
+         [](TextArena& t) { return thread_shapes::BackwardsChainWithLeaves(t, 100000); }},
+        {"binary tree stored twice, 200,000 mails",
+         [](TextArena& t) { return thread_shapes::BackwardsBinaryTree(t, 100000, 2); }},
+        {"one id in the old treap priority order, 120,000 mails",
+         [](TextArena& t) { return thread_shapes::SharedIdInPriorityOrder(t, 60000, thread_shapes::UnkeyedPriority); }},
+    };
+    for (const Case& c : cases) {
+        MemoryLog log;
+        log.Mails = c.make(log.Texts);
+        const std::size_t n = log.Mails.size();
+        RunWithStack(256 * 1024, [&log] { log.MakeThread(); });
+        ASSERT_EQ(log.Mails.size(), n) << c.name;
+        std::set<std::string> subjects;
+        int thread = 0;
+        int above = -1;
+        for (const MailLoginfo& m : log.Mails) {
+            subjects.insert(std::string(m.Subject));
+            ASSERT_GE(m.Depth, 0) << c.name;
+            ASSERT_LE(m.Depth, above + 1) << c.name;
+            if (m.Depth == 0)
+                ++thread;
+            ASSERT_EQ(m.ThreadNo, thread) << c.name;
+            above = m.Depth;
+        }
+        // Stored twice: two mails for one subject.
+        const bool twice = std::string(c.name).find("twice") != std::string::npos;
+        EXPECT_EQ(subjects.size(), twice ? n / 2 : n) << c.name;
+    }
 }
 
 // The tree the windows build from depths that are not in thread order:

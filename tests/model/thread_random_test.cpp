@@ -136,7 +136,9 @@ TEST(ThreadRandom, FastWalkEqualsPlainWalkOnAcyclicLogs)
         bool ended = false;
         const std::string plain = oracle_text(mails, false, &ended);
         ASSERT_TRUE(ended) << "round " << round;
-        ASSERT_EQ(thread_test::make_thread_text(mails), plain) << "round " << round;
+        ThreadWork work;
+        ASSERT_EQ(thread_test::make_thread_text(mails, &work), plain) << "round " << round;
+        ASSERT_FALSE(work.finishedByRule) << "round " << round;
         // The cycle rule never fires without cycles.
         ASSERT_EQ(oracle_text(mails, true), plain) << "round " << round;
     }
@@ -156,8 +158,10 @@ TEST(ThreadRandom, FastWalkEqualsRuleWalkOnLogsWithCycles)
         bool ended = false;
         const std::string withRule = oracle_text(mails, true, &ended);
         ASSERT_TRUE(ended) << "round " << round;
-        const std::string fast = thread_test::make_thread_text(mails);
+        ThreadWork work;
+        const std::string fast = thread_test::make_thread_text(mails, &work);
         ASSERT_EQ(fast, withRule) << "round " << round;
+        ASSERT_FALSE(work.finishedByRule) << "round " << round;
         expect_readable(fast, n);
     }
     // The logs do exercise the rule: many of them have cycles.
@@ -171,4 +175,29 @@ TEST(ThreadRandom, AcyclicResultsReadAsTrees)
         const int n = 1 + static_cast<int>(rng() % 60);
         expect_readable(thread_test::make_thread_text(random_log(rng, n, false)), n);
     }
+}
+
+// Budgets small enough to run out anywhere in the walk, glued runs and id
+// cycles included: the result is the walk stopped at the same visit and
+// finished by the rule, written out plainly.
+TEST(ThreadRandom, SmallBudgetsEqualTheWalkFinishedByTheRule)
+{
+    std::mt19937 rng(515);
+    int finished = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 60);
+        const MailList mails = random_log(rng, n, round % 2 == 1);
+        const std::uint64_t budget = rng() % static_cast<unsigned>(n + 3);
+        ThreadWork work;
+        const std::string fast = thread_test::make_thread_text(mails, budget, work);
+        ASSERT_LE(work.rounds, budget);
+        finished += work.finishedByRule ? 1 : 0;
+        MailList walked = mails;
+        ASSERT_TRUE(thread_oracle(walked, true, 0, work.finishedByRule ? work.walkVisits : UINT64_MAX))
+            << "round " << round;
+        ASSERT_EQ(fast, testutils::TreeText(walked, true)) << "round " << round << " budget " << budget;
+        if (round % 2 == 1)
+            expect_readable(fast, n);
+    }
+    EXPECT_GT(finished, 1000);
 }

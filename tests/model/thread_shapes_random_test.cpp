@@ -135,11 +135,31 @@ MailList closed_chain(std::mt19937& rng, int n)
     return {mails.begin(), mails.end()};
 }
 
-void expect_same_as_walk(const MailList& mails, const std::string& what)
+// Some of these shapes (reverse chains spoilt where their runs cannot be
+// glued, or closed into a cycle, whose mails are never glued) cost the walk
+// the square of their length and run out of the budget: they equal the walk
+// stopped there and finished by the rule. Returns whether the budget ran out.
+bool expect_same_as_walk(const MailList& mails, const std::string& what)
 {
+    ThreadWork work;
+    const std::string fast = thread_test::make_thread_text(mails, &work);
     MailList walked = mails;
-    ASSERT_TRUE(thread_oracle(walked, true, 1000000)) << what;
-    ASSERT_EQ(thread_test::make_thread_text(mails), testutils::TreeText(walked, true)) << what;
+    EXPECT_TRUE(thread_oracle(walked, true, 1000000, work.finishedByRule ? work.walkVisits : UINT64_MAX))
+        << what;
+    EXPECT_EQ(fast, testutils::TreeText(walked, true)) << what;
+    return work.finishedByRule;
+}
+
+// The same with a budget that runs out somewhere in the walk (glued runs
+// carried, taken apart, or just made): the walk stopped at the same visit
+// and finished by the rule.
+void expect_same_as_walk_finished(const MailList& mails, std::uint64_t budget, const std::string& what)
+{
+    ThreadWork work;
+    const std::string fast = thread_test::make_thread_text(mails, budget, work);
+    MailList walked = mails;
+    ASSERT_TRUE(thread_oracle(walked, true, 0, work.finishedByRule ? work.walkVisits : UINT64_MAX)) << what;
+    ASSERT_EQ(fast, testutils::TreeText(walked, true)) << what;
 }
 
 }  // namespace
@@ -147,19 +167,42 @@ void expect_same_as_walk(const MailList& mails, const std::string& what)
 TEST(ThreadShapesRandom, FastWalkEqualsPlainWalkOnHostileShapes)
 {
     std::mt19937 rng(11);
+    int finished[3] = {0, 0, 0};
     for (int round = 0; round < 3000; ++round) {
         const int n = 1 + static_cast<int>(rng() % 70);
         const int shape = round % 3;
         const MailList mails =
             shape == 0 ? reverse_chains(rng, n) : shape == 1 ? few_ids(rng, n) : closed_chain(rng, n);
-        expect_same_as_walk(mails, "shape " + std::to_string(shape) + " round " + std::to_string(round));
+        if (expect_same_as_walk(mails, "shape " + std::to_string(shape) + " round " + std::to_string(round)))
+            ++finished[shape];
     }
+    // Mostly the walk itself; many ids shared by many mails never cost it
+    // more than the budget.
+    EXPECT_LT(finished[0], 50);
+    EXPECT_EQ(finished[1], 0);
+    EXPECT_LT(finished[2], 50);
 }
 
 TEST(ThreadShapesRandom, LongReverseChainsEqualThePlainWalk)
 {
     // Long enough for runs of replies to be carried forward many times.
     std::mt19937 rng(1717);
+    int finished = 0;
     for (int round = 0; round < 6; ++round)
-        expect_same_as_walk(reverse_chains(rng, 300), "round " + std::to_string(round));
+        finished += expect_same_as_walk(reverse_chains(rng, 300), "round " + std::to_string(round)) ? 1 : 0;
+    EXPECT_LE(finished, 3);  // at least half of them the whole walk
+}
+
+TEST(ThreadShapesRandom, SmallBudgetsEqualTheWalkFinishedByTheRule)
+{
+    std::mt19937 rng(29);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + static_cast<int>(rng() % 70);
+        const int shape = round % 3;
+        const MailList mails =
+            shape == 0 ? reverse_chains(rng, n) : shape == 1 ? few_ids(rng, n) : closed_chain(rng, n);
+        const std::uint64_t budget = rng() % static_cast<unsigned>(n + 3);
+        expect_same_as_walk_finished(mails, budget,
+                                     "shape " + std::to_string(shape) + " round " + std::to_string(round));
+    }
 }

@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "model/ThreadBuilding.h"
 #include "model/mailcut.h"
 #include "tests/Utils/TreeText.h"
 
@@ -35,12 +36,25 @@ inline MailLoginfo mail(std::string subject, std::string date, std::string id,
     return m;
 }
 
-// Threads a copy of the mails with MakeThread and returns the tree text.
-inline std::string make_thread_text(const MailList& mails)
+// Threads a copy of the mails with MakeThread and returns the tree text;
+// what the walk did goes to *work when given.
+inline std::string make_thread_text(const MailList& mails, ThreadWork* work = nullptr)
 {
     Log log;
     log.Mails = mails;
-    log.MakeThread();
+    if (work)
+        make_thread(log, thread_budget(static_cast<std::int64_t>(mails.size())), work);
+    else
+        log.MakeThread();
+    return testutils::TreeText(log.Mails, true);
+}
+
+// The same with a budget of its own.
+inline std::string make_thread_text(const MailList& mails, std::uint64_t budget, ThreadWork& work)
+{
+    Log log;
+    log.Mails = mails;
+    make_thread(log, budget, &work);
     return testutils::TreeText(log.Mails, true);
 }
 

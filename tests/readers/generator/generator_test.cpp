@@ -6,13 +6,18 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "bench/gen/LogGenerator.h"
 #include "readers/LogType.h"
+#include "ThreadOracle.h"
+#include "model/ThreadBuilding.h"
 #include "readers/becky.h"
+#include "readers/note.h"
+#include "tests/Utils/TreeText.h"
 
 namespace {
 
@@ -183,4 +188,40 @@ TEST(Generator, NotesExportShape)
     EXPECT_EQ(posted, 500u);
     EXPECT_GT(withNul, 100u);
     EXPECT_GT(withTab, 100u);
+}
+
+// The generated logs of every shape, Becky and Notes: thread building stays
+// within the walk's budget and gives exactly the plain walk's result.
+TEST(Generator, ThreadingStaysWithinTheWalksBudgetAndEqualsTheWalk)
+{
+    struct Case {
+        GenShape shape;
+        bool notes;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {{GenShape::Varied, false, 11}, {GenShape::Realistic, false, 12},
+                          {GenShape::Short, false, 13},  {GenShape::Varied, true, 14}};
+    for (const Case& c : cases) {
+        const std::string path = TempPath("thread");
+        GenOptions opt;
+        opt.mails = 2000;
+        opt.seed = c.seed;
+        opt.shape = c.shape;
+        opt.hugeBodyRate = 0;
+        ASSERT_TRUE(c.notes ? WriteNotesExportFile(path, opt) : WriteBeckyLogFile(path, opt));
+        std::unique_ptr<mailcut> log;
+        if (c.notes)
+            log = std::make_unique<note>();
+        else
+            log = std::make_unique<becky>();
+        ASSERT_TRUE(log->Read(path));
+        std::filesystem::remove(path);
+        MailList walked = log->Mails;
+        ThreadWork work;
+        make_thread(*log, thread_budget(static_cast<std::int64_t>(log->Mails.size())), &work);
+        EXPECT_FALSE(work.finishedByRule) << c.seed;
+        EXPECT_LT(work.rounds, 2 * log->Mails.size()) << c.seed;
+        ASSERT_TRUE(thread_oracle(walked, true));
+        EXPECT_EQ(testutils::TreeText(log->Mails, true), testutils::TreeText(walked, true)) << c.seed;
+    }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Thread building with its work bounded (mailcut::MakeThread is this with
+// the usual budget), and what a test can learn of that work.
+#include <cstdint>
+
+class mailcut;
+
+struct ThreadWork {
+    // Rounds of the walk: a mail handled, a glued run handled as one.
+    std::uint64_t rounds = 0;
+    // The visits the plain walk makes up to the same point (a glued run
+    // counts each of its mails).
+    std::uint64_t walkVisits = 0;
+    // The budget ran out: the mails from there on were placed by the rule
+    // that finishes thread building.
+    bool finishedByRule = false;
+};
+
+// The rounds the walk may take on n mails before the rule finishes it.
+std::uint64_t thread_budget(std::int64_t n);
+
+// mailcut::MakeThread with a budget of rounds (0: the rule places every
+// mail); what it did goes to *work when given.
+bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work = nullptr);
