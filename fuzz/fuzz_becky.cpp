@@ -1,4 +1,5 @@
-// The Becky reader on arbitrary bytes, followed by threading and searches.
+// The Becky reader on arbitrary bytes, followed by threading and searches;
+// the same bytes read in two halves on two threads give the same mails.
 #include "fuzz/FuzzInput.h"
 #include "fuzz/LogChecks.h"
 #include "readers/becky.h"
@@ -14,6 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t once = log.Mails.size();
     FuzzCheck(log.Read(in.Path()));  // a second read appends the same mails again
     FuzzCheck(log.Mails.size() == 2 * once);
+    becky halves;
+    halves.TwoCoresFrom = 0;
+    FuzzCheck(halves.Read(in.Path()));
+    FuzzCheck(halves.Mails.size() == once);
+    auto it = log.Mails.begin();
+    for (const MailLoginfo& m : halves.Mails) {
+        const MailLoginfo& w = *it++;
+        FuzzCheck(m.Subject == w.Subject && m.Date == w.Date && m.From == w.From && m.Body == w.Body &&
+                  m.MessageId == w.MessageId && m.InReplyTo == w.InReplyTo && m.References == w.References &&
+                  m.RangeStart == w.RangeStart && m.RangeEnd == w.RangeEnd);
+    }
     CheckThreadedLog(log, data, size);
     return 0;
 }

@@ -2,8 +2,9 @@
 // The list type of a log's mails: a std::list whose nodes come from the
 // log's MailNodePool. A list made without a pool (a copy, or one built by
 // hand) takes its nodes from the heap as any std::list does. Nodes of lists
-// with different pools must not be spliced from one into the other; a copy
-// or an assignment copies the records and keeps each list's own pool.
+// with pools of different families must not be spliced from one into the
+// other; a copy or an assignment copies the records and keeps each list's
+// own pool.
 #include <cstddef>
 #include <list>
 #include <new>
@@ -45,15 +46,19 @@ public:
     MailNodeAllocator select_on_container_copy_construction() const noexcept { return {}; }
 
     MailNodePool* pool() const noexcept { return pool_; }
+    // Pools of one family free each other's nodes alike (a node goes back
+    // to a free list; blocks go only with the pool that holds them).
     template <class U>
     bool operator==(const MailNodeAllocator<U>& other) const noexcept
     {
-        return pool_ == other.pool();
+        if (pool_ == nullptr || other.pool() == nullptr)
+            return pool_ == other.pool();
+        return pool_->Family() == other.pool()->Family();
     }
     template <class U>
     bool operator!=(const MailNodeAllocator<U>& other) const noexcept
     {
-        return pool_ != other.pool();
+        return !(*this == other);
     }
 
 private:

@@ -46,3 +46,19 @@ void MailNodePool::Give(void* node) noexcept
     std::memcpy(node, &free_, sizeof free_);
     free_ = node;
 }
+
+void MailNodePool::Adopt(MailNodePool& other)
+{
+    blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+    reserved_ += other.reserved_;
+    // other's free nodes go on this pool's free list.
+    while (other.free_ != nullptr) {
+        void* node = other.free_;
+        std::memcpy(&other.free_, node, sizeof other.free_);
+        Give(node);
+    }
+    other.blocks_.clear();
+    other.tip_ = nullptr;
+    other.left_ = 0;
+    other.reserved_ = 0;
+}

@@ -12,6 +12,10 @@
 class MailNodePool {
 public:
     MailNodePool() = default;
+    // A pool of family's family: lists whose nodes come from pools of one
+    // family may be spliced into each other (work done aside builds its
+    // list from a pool of its own, then hands list and blocks over).
+    explicit MailNodePool(const MailNodePool* family) : family_(family ? family->Family() : nullptr) {}
     ~MailNodePool();
     MailNodePool(const MailNodePool&) = delete;
     MailNodePool& operator=(const MailNodePool&) = delete;
@@ -22,6 +26,11 @@ public:
     // Gives back a node from Take; it is handed out again by a later Take.
     void Give(void* node) noexcept;
 
+    const MailNodePool* Family() const { return family_ ? family_ : this; }
+    // other's blocks and free nodes become this pool's (other is left
+    // empty): nodes taken from other live as long as this pool.
+    void Adopt(MailNodePool& other);
+
     // Bytes taken from the system for blocks.
     std::size_t BytesReserved() const { return reserved_; }
 
@@ -30,6 +39,7 @@ private:
         char* data;
         std::size_t size;
     };
+    const MailNodePool* family_ = nullptr;  // nullptr: a family of its own
     std::vector<Block> blocks_;
     char* tip_ = nullptr;      // the unused rest of the newest block
     std::size_t left_ = 0;     // bytes at tip_

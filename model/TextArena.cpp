@@ -162,3 +162,23 @@ void TextArena::Rewind(const Mark& mark)
     current_ = blocks_.empty() ? 0 : mark.current;
     used_ = blocks_.empty() ? 0 : mark.used;
 }
+
+void TextArena::Adopt(TextArena& other)
+{
+    Discard();
+    other.Discard();
+    if (blocks_.empty()) {
+        // Texts are then kept on in other's current block.
+        blocks_ = std::move(other.blocks_);
+        current_ = other.current_;
+        used_ = other.used_;
+        nextSize_ = std::max(nextSize_, other.nextSize_);
+    } else {
+        blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+    }
+    reserved_ += other.reserved_;
+    other.blocks_.clear();
+    other.current_ = 0;
+    other.used_ = 0;
+    other.reserved_ = 0;
+}

@@ -41,6 +41,11 @@ public:
     Mark Position() const { return {blocks_.size(), current_, used_}; }
     void Rewind(const Mark& mark);
 
+    // other's blocks become this arena's and other is left empty; the open
+    // texts of both are discarded. Texts kept in other live as long as this
+    // arena.
+    void Adopt(TextArena& other);
+
     // Bytes taken from the system for blocks (the room of the open text included).
     std::size_t BytesReserved() const { return reserved_; }
 

@@ -1,8 +1,31 @@
 #include "model/mailcut.h"
 
 #include <iterator>
+#include <thread>
 
-mailcut::mailcut() : StartMarker("START FILE READ TAVIX"), Mails(MailNodeAllocator<MailLoginfo>(&nodes_)) {}
+namespace {
+std::uint64_t DefaultTwoCoresFrom()
+{
+    return std::thread::hardware_concurrency() >= 2 ? std::uint64_t(8) << 20 : UINT64_MAX;
+}
+}  // namespace
+
+mailcut::mailcut() : mailcut(nullptr) {}
+
+mailcut::mailcut(const mailcut* family)
+    : TwoCoresFrom(DefaultTwoCoresFrom()),
+      nodes_(family ? &family->nodes_ : nullptr),
+      StartMarker("START FILE READ TAVIX"),
+      Mails(MailNodeAllocator<MailLoginfo>(&nodes_))
+{
+}
+
+void mailcut::TakeOver(mailcut& other)
+{
+    Mails.splice(Mails.end(), other.Mails);
+    Texts.Adopt(other.Texts);
+    nodes_.Adopt(other.nodes_);
+}
 
 mailcut::~mailcut() = default;
 

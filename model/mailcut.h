@@ -19,6 +19,9 @@ constexpr int SerchNew = 2;
 class mailcut {
 public:
     mailcut();
+    // A log whose mails may later be handed over to family (TakeOver): its
+    // list nodes come from a pool of family's.
+    explicit mailcut(const mailcut* family);
     virtual ~mailcut();
 
     mailcut(const mailcut&) = delete;
@@ -56,6 +59,11 @@ public:
     void SetProgress(WorkProgress* progress) { progress_ = progress; }
     WorkProgress& Progress() const { return progress_ ? *progress_ : NoProgress(); }
 
+    // A file of at least this many bytes is read in two halves, each on a
+    // thread of its own, where the machine has two cores (the outcome is
+    // that of one reading). 0: every file that can be cut; tests set it.
+    std::uint64_t TwoCoresFrom;
+
 private:
     MailNodePool nodes_;            // the nodes of Mails; goes after them
 
@@ -81,6 +89,9 @@ protected:
                     std::string_view messageId, std::string_view inReplyTo, std::string_view references,
                     std::uint64_t start, std::uint64_t end);
     bool FailRead(const ReadStart& start, const std::string& error);
+    // Appends other's mails (other must be of this log's family) and takes
+    // over the bytes of their texts; other is left empty.
+    void TakeOver(mailcut& other);
 
 private:
     // The search itself (the word is folded in place): AND puts into hits

@@ -54,10 +54,24 @@ bool TextLineReader::Open(const char* path)
     failed_ = !file_.Open(path);
     pos_ = end_ = blockRead_ = 0;
     read_ = 0;
+    limit_ = UINT64_MAX;
     eof_ = failed_;
+    byte26_ = false;
     if (progress_ && !failed_)
         progress_->StepTotal(file_.Size());
     return !failed_;
+}
+
+bool TextLineReader::Seek(std::uint64_t offset)
+{
+    if (failed_ || !file_.Seek(offset)) {
+        failed_ = true;
+        eof_ = true;
+        return false;
+    }
+    pos_ = end_ = blockRead_ = 0;
+    read_ = offset;
+    return true;
 }
 
 void TextLineReader::Close()
@@ -70,9 +84,12 @@ void TextLineReader::Close()
 bool TextLineReader::Fill()
 {
     pos_ = end_ = blockRead_ = 0;
-    if (eof_ || !file_.IsOpen())
+    if (eof_ || !file_.IsOpen() || read_ >= limit_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
+        eof_ = true;
         return false;
-    const std::ptrdiff_t n = file_.Read(block_.get(), blockSize_);
+    }
+    const std::ptrdiff_t n =
+        file_.Read(block_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(blockSize_, limit_ - read_)));
     if (n <= 0) {
         // The end of the file, or a read error (a vanished network share, a
         // bad sector): no more lines either way, but an error is told.
@@ -83,8 +100,10 @@ bool TextLineReader::Fill()
     // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
     end_ = blockRead_ = static_cast<std::size_t>(n);
     read_ += static_cast<std::uint64_t>(n);
+    if (count_)
+        count_->fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     if (progress_)
-        progress_->Advance(read_);
+        progress_->Advance(read_ + (aside_ ? aside_->load(std::memory_order_relaxed) : 0));
     return true;
 }
 
@@ -120,6 +139,7 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
                 // Nothing from a Ctrl-Z byte on is ever read: the text ends here.
                 end_ = pos_ + i;
                 eof_ = true;
+                byte26_ = true;
                 stop = true;
                 break;
             }

@@ -12,6 +12,7 @@
 // regular files, so a FIFO or a device can neither block nor run forever.
 // A read that fails ends the lines like the end of the file does; Failed
 // then tells the two apart.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,21 @@ public:
     // then throws WorkCancelled. Set before Open, which sets the step's total.
     void SetProgress(WorkProgress* progress) { progress_ = progress; }
 
+    // For a file read in parts on several threads, right after Open: the
+    // lines start at offset (which must follow a line feed, or be 0) and
+    // end at end; Offset counts from the file's start.
+    bool Seek(std::uint64_t offset);
+    void SetEnd(std::uint64_t end) { limit_ = end; }
+    // The bytes this reader reads are added to count; the bytes in
+    // `aside` are added to what this reader reports to its progress. The
+    // reading stops as at the end of the file once stop is set.
+    void CountInto(std::atomic<std::uint64_t>* count) { count_ = count; }
+    void ReportWith(const std::atomic<std::uint64_t>* aside) { aside_ = aside; }
+    void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
+
+    // True once a byte 26 ended the text.
+    bool EndedByByte26() const { return byte26_; }
+
     // True when Open failed or a read of the file failed; ErrorText is then
     // the system's text for it.
     bool Failed() const { return failed_; }
@@ -70,7 +86,11 @@ private:
 
     platform::LogFile file_;
     WorkProgress* progress_ = nullptr;
-    std::uint64_t read_ = 0;  // bytes read from the file so far
+    std::uint64_t read_ = 0;  // bytes read from the file so far (from its start)
+    std::uint64_t limit_ = UINT64_MAX;
+    std::atomic<std::uint64_t>* count_ = nullptr;
+    const std::atomic<std::uint64_t>* aside_ = nullptr;
+    const std::atomic<bool>* stop_ = nullptr;
     bool failed_ = false;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_;
@@ -79,4 +99,5 @@ private:
     std::size_t end_ = 0;
     std::size_t text_ = 0;
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
+    bool byte26_ = false;
 };

@@ -1,9 +1,15 @@
 #include "readers/becky.h"
 #include "platform/core/ByteRules.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include "platform/core/Message.h"
+#include "readers/LogSplit.h"
 #include "readers/TextLineReader.h"
 
 namespace {
@@ -83,8 +89,11 @@ bool ParseRfcDate(std::string_view v, DateParts& d)
 
 }  // namespace
 
-becky::becky()
-    : TakenHeaders{"Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"},
+becky::becky() : becky(nullptr) {}
+
+becky::becky(const mailcut* family)
+    : mailcut(family),
+      TakenHeaders{"Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"},
       ReferencesHeader{"References:"},
       MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
       IgnoredHeaders{"$Revisions:", "BlindCopyTo:", "Categories:", "SMTPOriginator:", "SendTo:", "$UpdatedBy:",
@@ -106,7 +115,92 @@ bool becky::Read(std::string fileName)
     reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
-    lineEnd_ = 0;
+    std::optional<std::uint64_t> split;
+    if (reader.FileSize() >= TwoCoresFrom && reader.FileSize() >= 2) {
+        split = readers::FindBeckySplit(fileName, reader.FileSize());
+        if (split && *split >= reader.FileSize())
+            split.reset();
+    }
+    if (!split) {
+        ReadLines(reader, 0);
+        // A failed read is not the end of the file: none of its mails count.
+        if (reader.Failed())
+            return FailRead(start, reader.ErrorText());
+        Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+        return true;
+    }
+
+    // The second half on a thread of its own, into a log of this one's
+    // family; its messages are kept and told after the first half's.
+    becky second(this);
+    std::atomic<std::uint64_t> secondRead{0};
+    std::atomic<bool> stop{false};
+    bool secondFailed = false;
+    std::string secondError;
+    std::vector<std::string> secondMessages;
+    std::exception_ptr secondThrew;
+    std::atomic<bool> secondDone{false};
+    std::thread aside([&] {
+        try {
+            platform::MessageCapture messages;
+            TextLineReader tail;
+            tail.CountInto(&secondRead);
+            tail.StopWhen(&stop);
+            if (tail.Open(fileName.c_str()) && tail.Seek(*split))
+                second.ReadLines(tail, *split);
+            secondFailed = tail.Failed();
+            secondError = tail.ErrorText();
+            secondMessages = std::move(messages.Texts);
+        } catch (...) {
+            secondThrew = std::current_exception();
+        }
+        secondDone.store(true, std::memory_order_release);
+    });
+    // However this scope is left (a cancel throws from the first half's
+    // reading), the second half stops and its thread is joined.
+    struct Join {
+        std::thread& thread;
+        std::atomic<bool>& stop;
+        ~Join()
+        {
+            stop.store(true, std::memory_order_relaxed);
+            thread.join();
+        }
+    };
+    {
+        Join join{aside, stop};
+        reader.SetEnd(*split);
+        reader.ReportWith(&secondRead);
+        ReadLines(reader, 0);
+        if (!reader.Failed() && !reader.EndedByByte26() && reader.Offset() == *split) {
+            // The first half read to its end: the second half counts. Its
+            // end is awaited here, its progress shown and a cancel heard.
+            while (!secondDone.load(std::memory_order_acquire)) {
+                Progress().Advance(*split + secondRead.load(std::memory_order_relaxed));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+    }
+    if (secondThrew)
+        std::rethrow_exception(secondThrew);
+    if (reader.Failed())
+        return FailRead(start, reader.ErrorText());
+    if (!reader.EndedByByte26() && reader.Offset() == *split) {
+        // Else a byte 26 ended the text in the first half (or the file
+        // ended early): nothing after it counts.
+        if (secondFailed)
+            return FailRead(start, secondError);
+        TakeOver(second);
+        for (const std::string& text : secondMessages)
+            platform::ShowMessage(text);
+    }
+    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+    return true;
+}
+
+void becky::ReadLines(TextLineReader& reader, std::uint64_t from)
+{
+    lineEnd_ = from;
     ClearMail();
     char buf[kLineBuffer];
     std::size_t len = 0;
@@ -124,11 +218,6 @@ bool becky::Read(std::string fileName)
     }
     // A mail that no terminator closed is dropped.
     ClearMail();
-    // A failed read is not the end of the file: none of its mails count.
-    if (reader.Failed())
-        return FailRead(start, reader.ErrorText());
-    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
-    return true;
 }
 
 void becky::ParseLine(std::string_view line)

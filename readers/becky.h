@@ -11,9 +11,14 @@
 
 #include "model/mailcut.h"
 
+class TextLineReader;
+
 class becky : public mailcut {
 public:
     becky();
+    // A reader whose mails go to family's log (the second half of a file
+    // read on two cores).
+    explicit becky(const mailcut* family);
     ~becky() override;
 
     // Appends the file's complete mails to Mails in file order. Returns false,
@@ -41,6 +46,9 @@ public:
     const std::vector<std::string> IgnoredHeaders;    // 27 names, compared exactly
 
 private:
+    // Parses the lines of reader, which starts at offset from (0, or just
+    // after a terminator line), into Mails.
+    void ReadLines(TextLineReader& reader, std::uint64_t from);
     void MakeDateTo(std::string_view line, std::string& out) const;
     void ExtractIdTo(std::string_view line, std::string_view name, std::string& out) const;
     void EndOfMail();

@@ -12,10 +12,20 @@ MessageHandler& CurrentHandler()
     return handler;
 }
 
+thread_local MessageCapture* capture = nullptr;
+
 }  // namespace
+
+MessageCapture::MessageCapture() : outer_(capture) { capture = this; }
+
+MessageCapture::~MessageCapture() { capture = outer_; }
 
 void ShowMessage(const std::string& text)
 {
+    if (capture) {
+        capture->Texts.push_back(text);
+        return;
+    }
     if (const MessageHandler& h = CurrentHandler()) {
         h(text);
         return;

@@ -4,6 +4,7 @@
 // standard error, tests to a recorder. Texts are UTF-8.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,5 +16,20 @@ void ShowMessage(const std::string& text);
 // Installs a handler and returns the previous one. An empty handler restores
 // the default, which writes the text and a line feed to standard error.
 MessageHandler SetMessageHandler(MessageHandler handler);
+
+// While one lives, the messages shown on the thread that made it are kept
+// in it, in order, instead of being shown: work done aside (the second half
+// of a file read on another core) tells its messages later, in file order.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+    std::vector<std::string> Texts;
+
+private:
+    MessageCapture* outer_;
+};
 
 }  // namespace platform
