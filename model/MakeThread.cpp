@@ -163,7 +163,8 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
                                           std::vector<std::int32_t>(static_cast<std::size_t>(n))};
     auto check = [&progress](std::int32_t) { progress.Check(); };
-    ForEachInBlocks(n, check, [&](std::int32_t x) {
+    // The index is only read here: both cores look the names up.
+    ForEachInBlocksOnTwoCores(n, check, [&](std::int32_t x) {
         named[0][x] = index.find(std::string_view(mail[x]->InReplyTo));
         named[1][x] = index.find(std::string_view(mail[x]->References));
     });

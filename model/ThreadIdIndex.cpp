@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/ThreadIdHash.h"
+#include "model/WorkBlocks.h"
 
 namespace {
 // Mails indexed between two reports of progress, less one (a mask).
@@ -26,6 +27,10 @@ ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, co
         capacity *= 2;
     slots_.resize(capacity);
     const std::size_t mask = capacity - 1;
+    // The ids hashed first, on both cores; the index is then filled in order.
+    std::vector<std::uint64_t> hashes(ids.size());
+    ForEachInBlocksOnTwoCores(static_cast<std::int32_t>(ids.size()), [&progress](std::int32_t) { progress.Check(); },
+                              [&](std::int32_t x) { hashes[x] = ids[x]->empty() ? 0 : hash_id(*ids[x]); });
     std::uint64_t indexed = 0;
     for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
         if ((++indexed & kReportMask) == 0)
@@ -33,7 +38,7 @@ ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, co
         const std::string_view id = *ids[x];
         if (id.empty())
             continue;
-        const std::uint64_t h = hash_id(id);
+        const std::uint64_t h = hashes[x];
         const std::uint32_t t = tag(h);
         std::size_t at = h & mask;
         while (slots_[at].group >= 0 && !(slots_[at].tag == t && *keys_[slots_[at].group] == id))

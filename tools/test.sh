@@ -69,11 +69,12 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 stage "work on a worker thread under ThreadSanitizer"
 # Only the threaded tests' executables are built (the worker thread, the
-# log read in two halves); a data race fails its test.
+# log read in two halves, the thread building on both cores); a data race
+# fails its test.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 if cmake -S "$top" -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIX_TSAN=ON -DTAVIX_QT=OFF \
-     -DTAVIX_BENCH=OFF >/dev/null && cmake --build build-tsan -j"$jobs" --target session_work_tests readers_tests; then
-  ctest --test-dir build-tsan --output-on-failure --timeout 600 -R '^(Progress|TwoCores)' 2>&1 | tee build-tsan/ctest.log
+     -DTAVIX_BENCH=OFF >/dev/null && cmake --build build-tsan -j"$jobs" --target session_work_tests readers_tests model_tests; then
+  ctest --test-dir build-tsan --output-on-failure --timeout 600 -R '^(Progress|TwoCores|ThreadLarge\.ManyBlocks)' 2>&1 | tee build-tsan/ctest.log
   count_ctest build-tsan/ctest.log
 else
   echo "ThreadSanitizer build failed"; failed=$((failed + 1))

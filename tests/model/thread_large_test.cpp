@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ThreadOracle.h"
+#include "model/WorkBlocks.h"
 #include "thread_test_log.h"
 
 using thread_test::mail;
@@ -123,4 +124,41 @@ TEST(ThreadLarge, SortByDateIsStableAcrossTheSortsBlocks)
         ++k;
     }
     EXPECT_EQ(k, n);
+}
+
+// More mails than two work blocks, so the loops that share their blocks
+// between both cores do (ThreadSanitizer runs this one): in date order with
+// replies to earlier mails only, each reply stands one level below its
+// parent, which comes before it in the list.
+TEST(ThreadLarge, ManyBlocksThreadOnBothCores)
+{
+    thread_test::Log log;
+    const int n = 3 * kWorkBlock + 100;
+    std::vector<int> parent(static_cast<std::size_t>(n), -1);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (i > 0 && seed % 3 != 0)
+            parent[static_cast<std::size_t>(i)] = i - 1 - static_cast<int>((seed >> 8) % std::min(i, 300));
+        const std::string id = "m" + std::to_string(i);
+        const int p = parent[static_cast<std::size_t>(i)];
+        log.Mails.push_back(mail(id, date_of(i), id, p >= 0 ? "m" + std::to_string(p) : ""));
+    }
+    ASSERT_TRUE(log.MakeThread());
+    std::vector<int> depth(static_cast<std::size_t>(n), -1), position(static_cast<std::size_t>(n), -1);
+    int at = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        const int i = std::stoi(std::string(m.MessageId).substr(1));
+        depth[static_cast<std::size_t>(i)] = m.Depth;
+        position[static_cast<std::size_t>(i)] = at++;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int p = parent[static_cast<std::size_t>(i)];
+        if (p < 0) {
+            ASSERT_EQ(depth[static_cast<std::size_t>(i)], 0) << i;
+            continue;
+        }
+        ASSERT_EQ(depth[static_cast<std::size_t>(i)], depth[static_cast<std::size_t>(p)] + 1) << i;
+        ASSERT_LT(position[static_cast<std::size_t>(p)], position[static_cast<std::size_t>(i)]) << i;
+    }
 }
