@@ -3,10 +3,12 @@
 // rewound.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "model/TextArena.h"
+#include "platform/core/LargePages.h"
 
 namespace {
 
@@ -123,3 +125,23 @@ TEST(MailText, ComparesAndConvertsLikeAStringView)
 }
 
 }  // namespace
+
+#if defined(__linux__)
+// A block given back is kept for the next one of its size (its pages need no
+// zeroing by the kernel again), and is as writable as a fresh one.
+TEST(LargeBlocks, AGivenBackBlockServesTheNextOfItsSize)
+{
+    const std::size_t size = std::size_t(8) << 20;
+    void* first = platform::AllocateLargeBlock(size);
+    std::memset(first, 1, size);
+    platform::FreeLargeBlock(first, size);
+    void* again = platform::AllocateLargeBlock(size);
+    EXPECT_EQ(again, first);
+    std::memset(again, 2, size);
+    EXPECT_EQ(static_cast<unsigned char*>(again)[size - 1], 2);
+    void* other = platform::AllocateLargeBlock(size);
+    EXPECT_NE(other, again);
+    platform::FreeLargeBlock(other, size);
+    platform::FreeLargeBlock(again, size);
+}
+#endif
