@@ -133,6 +133,7 @@ bool becky::Read(std::string fileName)
     // The second half on a thread of its own, into a log of this one's
     // family; its messages are kept and told after the first half's.
     becky second(this);
+    const std::uint64_t fileSize = reader.FileSize();
     std::atomic<std::uint64_t> secondRead{0};
     std::atomic<bool> stop{false};
     bool secondFailed = false;
@@ -146,8 +147,11 @@ bool becky::Read(std::string fileName)
             TextLineReader tail;
             tail.CountInto(&secondRead);
             tail.StopWhen(&stop);
-            if (tail.Open(fileName.c_str()) && tail.Seek(*split))
+            if (tail.Open(fileName.c_str()) && tail.Seek(*split)) {
+                // To the size the file had when the first half opened it.
+                tail.SetEnd(fileSize);
                 second.ReadLines(tail, *split);
+            }
             secondFailed = tail.Failed();
             secondError = tail.ErrorText();
             secondMessages = std::move(messages.Texts);
