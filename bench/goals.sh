@@ -2,9 +2,9 @@
 # The speed and memory goals of tavix-cli on logs shaped like real mail,
 # each measured side by side with `wc -l` on the same file:
 #   - `tavix-cli tree` on a realistic log (200,000 mails of about 1.5 KB):
-#     at most 8 x `wc -l`;
+#     at most 5 x `wc -l`;
 #   - `tavix-cli tree` on 1,000,000 short mails (about 500 bytes each): at
-#     most 25 x `wc -l`;
+#     most 9 x `wc -l`;
 #   - peak memory of `tavix-cli tree` (reading and threading): at most the
 #     file's size plus 150 bytes per mail;
 #   - the search by what is shown on the realistic log: the first search
@@ -104,6 +104,6 @@ shown() {
   rm -f "$log"
 }
 
-one real "$real_mails" 8
-one short "$short_mails" 25
+one real "$real_mails" 5
+one short "$short_mails" 9
 shown "$real_mails"
