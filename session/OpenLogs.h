@@ -81,6 +81,7 @@ enum class OpenResult {
     AlreadyOpen,    // the same path text, or the same file under another path, is open
     CannotRead,     // missing, not a regular file, or unreadable
     UnknownFormat,  // readable, but in neither log format
+    Cancelled,      // the user stopped the format detection (the desktop program)
 };
 
 // The mails of every hit thread of the ticked logs, in list order and
