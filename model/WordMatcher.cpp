@@ -410,6 +410,11 @@ std::vector<WordMatcher::Occurrence> WordMatcher::Occurrences(std::string_view t
     return Occurrences(text, 0, text.size());
 }
 
+// A word with no more blanks than this is tried at each seam once per blank
+// (no more than this many times its length); one with more, over the bytes
+// around the seam in one scan.
+constexpr std::size_t kFewBlanks = 8;
+
 bool WordMatcher::Match(std::string_view a, std::string_view b, std::string_view c) const
 {
     if (len_ == 0)
@@ -447,6 +452,20 @@ bool WordMatcher::Match(std::string_view a, std::string_view b, std::string_view
         work_ += work;
         return yes;
     };
+    if (spelt_.empty() && blanks_.size() <= kFewBlanks) {
+        // Few blanks: the word tried where each of them faces a seam.
+        for (const std::size_t seam : {seam1, seam2})
+            for (const std::size_t k : blanks_)
+                if (seam >= k && seam - k + len_ <= total) {
+                    std::size_t i = 0;
+                    while (i < len_ && Fold(at(seam - k + i)) == word_[i])
+                        ++i;
+                    work_ += i + 1;
+                    if (i == len_)
+                        return true;
+                }
+        return false;
+    }
     for (const std::size_t seam : {seam1, seam2}) {
         const std::size_t lo = seam >= len_ - 1 ? seam - (len_ - 1) : 0;
         const std::size_t hi = std::min(total, seam + len_);
