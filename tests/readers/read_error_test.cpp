@@ -208,20 +208,20 @@ TEST(ReadError, ALogThatGrowsWhileReadIsReadToItsSizeAtTheStart)
         EXPECT_GT(appended, 1);
         EXPECT_EQ(log->Mails.size(), l.mails);
         EXPECT_EQ(log->Stamp.Size, size);
-        // Detection of a text that grows as fast stops at its size too.
-        const testutils::TempFile plain(std::string(1 << 20, 'x'));
-        int grown = 0;
-        std::uint64_t seen = 0;
-        ReadWatch plainWatch(plain.Path(), [&](std::uint64_t read) {
-            seen = read;
-            if (grown++ < 48)
-                Append(plain.Path(), std::string(std::size_t(1) << 20, 'y'));
-        });
-        std::string error;
-        EXPECT_EQ(serch_log_type(plain.Path().c_str(), error), no_log_type);
-        EXPECT_EQ(error, "");
-        EXPECT_EQ(seen, std::uint64_t(1) << 20);
     }
+    // The detection of a text that grows as fast stops at its size too.
+    const testutils::TempFile plain(std::string(1 << 20, 'x'));
+    int grown = 0;
+    std::uint64_t seen = 0;
+    ReadWatch plainWatch(plain.Path(), [&](std::uint64_t read) {
+        seen = read;
+        if (grown++ < 48)
+            Append(plain.Path(), std::string(std::size_t(1) << 20, 'y'));
+    });
+    std::string error;
+    EXPECT_EQ(serch_log_type(plain.Path().c_str(), error), no_log_type);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(seen, std::uint64_t(1) << 20);
 }
 
 TEST(ReadError, ALogCutWhileReadIsAFailedRead)
