@@ -20,6 +20,7 @@ QString RefusalReason(session::OpenResult result, const std::string& error)
         return QStringLiteral("知らないファイル形式です");
     case session::OpenResult::CannotRead:
     case session::OpenResult::Opened:
+    case session::OpenResult::Cancelled:
         break;
     }
     // The system's text comes in the system's encoding, as its paths do.
@@ -31,9 +32,10 @@ QString RefusalReason(session::OpenResult result, const std::string& error)
 void TTavix::OpenFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (AddFile(platform::CorePath(path)) == session::OpenResult::Opened) {
+        const session::OpenResult result = AddFile(platform::CorePath(path));
+        if (result == session::OpenResult::Opened) {
             Window.back()->LoadLog();
-        } else {
+        } else if (result != session::OpenResult::Cancelled) {  // the user knows why
             Infomation->setText(QStringLiteral("Message 0"));
             platform::ShowMessageBox(QStringLiteral("知らないファイル形式か, 既に読み込んでいるファイルです\n") +
                                      QDir::toNativeSeparators(path));
@@ -68,7 +70,7 @@ void TTavix::OpenInto(const QString& path, QStringList& refused)
     const session::OpenResult result = AddFile(platform::CorePath(path), &error);
     if (result == session::OpenResult::Opened)
         Window.back()->LoadLog();
-    else
+    else if (result != session::OpenResult::Cancelled)  // the user knows why
         refused.append(QDir::toNativeSeparators(path) + QStringLiteral(": ") + RefusalReason(result, error));
 }
 

@@ -248,7 +248,14 @@ bool TTavix::AddFileName(const std::string& fileName)
 
 session::OpenResult TTavix::AddFile(const std::string& fileName, std::string* error)
 {
-    const session::OpenResult result = Logs.Open(fileName, error);
+    // A file of neither format is read to its end (a disk image dropped by
+    // mistake: gigabytes): on the worker, with the dialog after half a second.
+    session::OpenResult result = session::OpenResult::Cancelled;
+    const platform::WorkEnd end =
+        platform::RunLongWork(this, platform::FileNameText(fileName) + QStringLiteral("を読み込み中"),
+                              [&](WorkProgress& progress) { result = Logs.Open(fileName, error, &progress); });
+    if (end == platform::WorkEnd::Cancelled)
+        return session::OpenResult::Cancelled;
     if (result != session::OpenResult::Opened)
         return result;
     auto* view = new TfrmView(Logs, Logs[Logs.Count() - 1]);

@@ -37,11 +37,14 @@ public:
     explicit TTavix(QWidget* parent = nullptr);
     ~TTavix() override;
 
-    // Opens a log: false (and nothing changes) when the path is already open
-    // (exact bytes) or the file is in no known format. The log is not read.
+    // Opens a log: false (and nothing changes) when the file is already open
+    // (under this path or another) or is in no known format. The log is not
+    // read; its format detection, which reads a file of neither format to its
+    // end, runs as long work (progress dialog, キャンセル refuses the file).
     bool AddFileName(const std::string& fileName);
-    // As AddFileName, telling why a file is refused; for CannotRead, error
-    // (when given) receives the system's text.
+    // As AddFileName, telling why a file is refused (Cancelled: the user
+    // stopped the detection); for CannotRead, error (when given) receives
+    // the system's text.
     session::OpenResult AddFile(const std::string& fileName, std::string* error = nullptr);
     // Closes log index with its viewer and file-list line; out of range does nothing.
     void CloseFile(int index);

@@ -33,6 +33,7 @@ public:
     }
     const std::string& Becky() const { return becky_; }
     const std::string& Plain() const { return plain_; }
+    const std::string& Nuls() const { return nuls_; }
     std::uint64_t BeckyBytes() const { return beckyBytes_; }
     std::uint64_t PlainBytes() const { return plainBytes_; }
 
@@ -41,6 +42,7 @@ public:
         std::error_code ec;
         std::filesystem::remove(becky_, ec);
         std::filesystem::remove(plain_, ec);
+        std::filesystem::remove(nuls_, ec);
     }
 
 private:
@@ -49,6 +51,7 @@ private:
         const std::string stem = "/tmp/tavix-bench-" + std::to_string(::getpid());
         becky_ = stem + "-becky.log";
         plain_ = stem + "-plain.txt";
+        nuls_ = stem + "-nuls.bin";
         // About 2.2 KB a mail: 100000 mails give well over 200 MB.
         GenOptions opt;
         opt.mails = Smoke() ? 1500 : 100000;
@@ -65,9 +68,12 @@ private:
             out << line;
         out.close();
         plainBytes_ = std::filesystem::file_size(plain_);
+        // As large, all NUL bytes: a disk image or a file a crash left empty.
+        std::ofstream(nuls_, std::ios::binary).close();
+        std::filesystem::resize_file(nuls_, plainBytes_);
     }
 
-    std::string becky_, plain_;
+    std::string becky_, plain_, nuls_;
     std::uint64_t beckyBytes_ = 0, plainBytes_ = 0;
 };
 
@@ -132,5 +138,19 @@ void BM_DetectNeitherFormat(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(logs.PlainBytes() * state.iterations()));
 }
 BENCHMARK(BM_DetectNeitherFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same size of NUL bytes: one long line without a line end.
+void BM_DetectNulFilled(benchmark::State& state)
+{
+    const GeneratedLogs& logs = GeneratedLogs::Get();
+    for (auto _ : state) {
+        const int type = serch_log_type(logs.Nuls().c_str());
+        if (type != no_log_type)
+            state.SkipWithError("NUL file recognised");
+        benchmark::DoNotOptimize(type);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(logs.PlainBytes() * state.iterations()));
+}
+BENCHMARK(BM_DetectNulFilled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "LogGenerator.h"
+#include "model/WordMatcher.h"
 #include "readers/becky.h"
 
 namespace {
@@ -133,7 +134,32 @@ void BM_MemchrFloor(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * BytesOf(log, {}, false));
 }
 
+// One repetitive line of 10 MB ("abab...") and a word that stands almost
+// everywhere but for its last byte: ("ab" x n) + "c". The quick filter lets
+// every other start through and each comparison fails late; the matcher
+// then scans the rest byte by byte. Compare with `grep -c -F -i` on the same
+// line.
+void BM_LongWordInRepetitiveLine(benchmark::State& state)
+{
+    static const std::string line = [] {
+        std::string l;
+        for (int i = 0; i < 5'000'000; ++i)
+            l += "ab";
+        return l;
+    }();
+    std::string word;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        word += "ab";
+    word += "c";
+    WordMatcher matcher;
+    matcher.SetWord(word.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matcher.Match(line));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+
 BENCHMARK(BM_MemchrFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongWordInRepetitiveLine)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, ascii, kAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, japanese, kJapanese)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SerchNew, common_japanese, kCommonJapanese)->Unit(benchmark::kMillisecond);

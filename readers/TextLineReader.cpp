@@ -11,9 +11,12 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// Offset of the first CR, LF, byte 26 or NUL byte in the n bytes at p, or n
-// when there is none. One scan finds them all, so neither the end of the
-// text nor a piece's first NUL needs a pass of its own.
+// Offset of the first CR, LF, byte 26 or (with kNul) NUL byte in the n
+// bytes at p, or n when there is none. One scan finds them all, so neither
+// the end of the text nor a piece's first NUL needs a pass of its own; once
+// a piece has had its first NUL, further ones need not stop the scan (a file
+// of NUL bytes is then copied in whole runs, not a byte at a time).
+template <bool kNul>
 inline std::size_t FindStop(const char* p, std::size_t n)
 {
     std::size_t i = 0;
@@ -24,15 +27,17 @@ inline std::size_t FindStop(const char* p, std::size_t n)
     const __m128i nul = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, z), _mm_cmpeq_epi8(v, nul)));
+        __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_cmpeq_epi8(v, z));
+        if constexpr (kNul)
+            any = _mm_or_si128(any, _mm_cmpeq_epi8(v, nul));
         const int hits = _mm_movemask_epi8(any);
         if (hits != 0)
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
     }
 #endif
     for (; i < n; ++i) {
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ || p[i] == '\0')
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == kCtrlZ || (kNul && p[i] == '\0'))
             return i;
     }
     return n;
@@ -129,7 +134,8 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
         const std::size_t span = std::min(end_ - pos_, room - len);
         std::size_t i = 0;
         while (i < span) {
-            const std::size_t run = FindStop(p + i, span - i);
+            const std::size_t run = text == std::string::npos ? FindStop<true>(p + i, span - i)
+                                                              : FindStop<false>(p + i, span - i);
             std::memcpy(buf + len, p + i, run);
             len += run;
             i += run;

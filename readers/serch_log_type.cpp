@@ -53,10 +53,11 @@ int serch_log_type(const char* fileName)
     return serch_log_type(fileName, ignored);
 }
 
-int serch_log_type(const char* fileName, std::string& readError)
+int serch_log_type(const char* fileName, std::string& readError, WorkProgress* progress)
 {
     readError.clear();
     TextLineReader reader(std::size_t(1) << 16);
+    reader.SetProgress(progress);
     const int found = Detect(reader, fileName);
     if (found == no_log_type && reader.Failed())
         readError = reader.ErrorText();

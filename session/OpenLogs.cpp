@@ -14,10 +14,10 @@
 
 namespace session {
 
-OpenResult DetectLog(const std::string& path, int& type, std::string& error)
+OpenResult DetectLog(const std::string& path, int& type, std::string& error, WorkProgress* progress)
 {
     error.clear();
-    type = serch_log_type(path.c_str(), error);
+    type = serch_log_type(path.c_str(), error, progress);
     if (type != no_log_type)
         return OpenResult::Opened;
     return error.empty() ? OpenResult::UnknownFormat : OpenResult::CannotRead;
@@ -32,22 +32,37 @@ long OpenLogs::IndexOf(const std::string& path) const
     return -1;
 }
 
-OpenResult OpenLogs::Open(const std::string& path, std::string* error)
+OpenResult OpenLogs::Open(const std::string& path, std::string* error, WorkProgress* progress)
 {
     if (IndexOf(path) >= 0)
         return OpenResult::AlreadyOpen;
+    // The same file under another path would be read twice and count its
+    // threads twice in every search.
+    const std::optional<platform::FileIdentity> file = platform::IdentifyLogFile(path.c_str());
+    if (file) {
+        for (const auto& open : logs_) {
+            if (open->File == *file)
+                return OpenResult::AlreadyOpen;
+        }
+    }
     int type = no_log_type;
     std::string text;
-    const OpenResult detected = DetectLog(path, type, text);
+    const OpenResult detected = DetectLog(path, type, text, progress);
     if (error)
         *error = text;
     if (detected != OpenResult::Opened)
         return detected;
+    std::optional<platform::FileIdentity> named = file;
+    if (!named)
+        named = platform::IdentifyLogFile(path.c_str());  // it came between the two looks
+    if (!named)
+        return OpenResult::CannotRead;
     auto entry = std::make_unique<OpenLog>();
     entry->Path = path;
+    entry->File = *named;
     entry->Type = type;
     entry->Log = CreateLog(type);
-    logs_.push_back(std::move(entry));
+    Publish([&] { logs_.push_back(std::move(entry)); });
     return OpenResult::Opened;
 }
 

@@ -13,6 +13,7 @@
 #include "model/SearchMode.h"
 #include "model/SearchWords.h"
 #include "model/mailcut.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/WorkProgress.h"
 
 namespace search {
@@ -40,7 +41,8 @@ public:
 };
 
 struct OpenLog {
-    std::string Path;              // exactly as given to Open: the log's identity
+    std::string Path;              // exactly as given to Open
+    platform::FileIdentity File;   // the file it named then: the log's identity
     int Type = -1;                 // detected log type
     std::unique_ptr<mailcut> Log;  // reader of that type; owns the mails
     bool Loaded = false;           // read (and threaded) successfully
@@ -76,9 +78,10 @@ bool ShownWordIsEmpty(const std::string& word);
 
 enum class OpenResult {
     Opened,         // appended, unticked, not read
-    AlreadyOpen,    // the same path text is open
+    AlreadyOpen,    // the same path text, or the same file under another path, is open
     CannotRead,     // missing, not a regular file, or unreadable
     UnknownFormat,  // readable, but in neither log format
+    Cancelled,      // the user stopped the format detection (the desktop program)
 };
 
 // The mails of every hit thread of the ticked logs, in list order and
@@ -95,11 +98,16 @@ public:
     OpenLogs(const OpenLogs&) = delete;
     OpenLogs& operator=(const OpenLogs&) = delete;
 
-    // Refuses a path text already open (byte for byte) and a file in no
-    // known format; otherwise appends it unticked and unloaded. Reads only
-    // as far as format detection does. For CannotRead, error (when given)
+    // Refuses a path text already open (byte for byte), a file already open
+    // under another path (a link, "./x", "a//b": the same file identity) and
+    // a file in no known format; otherwise appends it unticked and
+    // unloaded. Reads only as far as format detection does, which for a
+    // file of neither format is to its end: progress (nullptr: nobody
+    // watches) counts its bytes as one step, and its cancel wish stops the
+    // detection with WorkCancelled, nothing appended. The append is
+    // published (see SetPublisher). For CannotRead, error (when given)
     // receives the system's text.
-    OpenResult Open(const std::string& path, std::string* error = nullptr);
+    OpenResult Open(const std::string& path, std::string* error = nullptr, WorkProgress* progress = nullptr);
     // Removes entry index with its log; an index out of range does nothing.
     // Whoever shows its mails must have let go of them before.
     void Close(std::size_t index);
@@ -178,6 +186,8 @@ private:
 
 // Format detection with its two failures told apart: Opened with the
 // detected type, UnknownFormat, or CannotRead with the system's text in error.
-OpenResult DetectLog(const std::string& path, int& type, std::string& error);
+// progress (nullptr: nobody) counts the bytes read and may cancel it
+// (WorkCancelled).
+OpenResult DetectLog(const std::string& path, int& type, std::string& error, WorkProgress* progress = nullptr);
 
 }  // namespace session

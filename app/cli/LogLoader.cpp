@@ -16,6 +16,7 @@ int ReportRefused(const std::string& path, session::OpenResult result, const std
         ReportFile(path, "neither a Becky log nor a Notes export");
         return kExitUnknownFormat;
     case session::OpenResult::CannotRead:
+    case session::OpenResult::Cancelled:  // nobody cancels here
         break;
     }
     ReportFile(path, "cannot be read: " + (error.empty() ? std::string("unknown error") : error));

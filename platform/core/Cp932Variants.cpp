@@ -1,6 +1,11 @@
 #include "platform/core/Cp932Variants.h"
 
+#include <algorithm>
+
 namespace platform {
+namespace {
+#include "platform/core/Cp932Spellings.inc"
+}  // namespace
 
 char16_t Cp932Twin(char16_t unit)
 {
@@ -14,6 +19,17 @@ char16_t Cp932Twin(char16_t unit)
     case 0x00AC: return 0xFFE2;  // NOT SIGN -> FULLWIDTH NOT SIGN
     default: return unit;
     }
+}
+
+std::span<const std::uint16_t> Cp932Spellings(std::uint16_t code)
+{
+    const auto* end = std::end(kSpellingIndex);
+    const auto* at = std::lower_bound(std::begin(kSpellingIndex), end, code,
+                                      [](const auto& entry, std::uint16_t c) { return entry.code < c; });
+    if (at == end || at->code != code)
+        return {};
+    const std::uint16_t* row = kSpellings[at->row];
+    return {row, row[2] != 0 ? std::size_t(3) : std::size_t(2)};
 }
 
 }  // namespace platform

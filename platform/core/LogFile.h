@@ -5,9 +5,24 @@
 // failure keeps the system's own text for it, for messages.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
+
+// Which file a path names, whatever the path: two paths (a link, "./x",
+// "a//b") name the same file when their identities are equal. The device
+// and inode number here, the volume serial number and file index on Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What a read of a file that has become shorter than it was when it was
+// opened fails with: the log was cut while it was read.
+extern const char* const kFileShrankText;
 
 class LogFile {
 public:
@@ -22,9 +37,12 @@ public:
     bool Open(const char* path);
     void Close();
     bool IsOpen() const { return handle_ != -1; }
-    // The file's size in bytes when it was opened (a log that its writer
-    // extends reads on past it).
+    // The file's size in bytes when it was opened. Reads end there: what a
+    // writer appends while the file is read is left for the next read, so a
+    // log that grows without pause is still read to an end.
     std::uint64_t Size() const { return size_; }
+    // The file opened, as the system names it.
+    const FileIdentity& Identity() const { return identity_; }
     // The file's last modification when it was opened, in the system's
     // units (nanoseconds since 1970 here, 100 ns since 1601 on Windows):
     // only ever compared with another stamp of the same file.
@@ -34,9 +52,11 @@ public:
     // False, with ErrorText set, when the system refuses.
     bool Seek(std::uint64_t offset);
 
-    // Reads up to size bytes at the current position into buf. Returns the
-    // number of bytes read, 0 at the end of the file, or -1 when the read
-    // failed (ErrorText set).
+    // Reads up to size bytes at the current position into buf, never past
+    // Size(). Returns the number of bytes read, 0 at Size() (the end of the
+    // file as it was opened), or -1 when the read failed (ErrorText set);
+    // the file's end coming before Size() is such a failure, with
+    // kFileShrankText.
     std::ptrdiff_t Read(char* buf, std::size_t size);
 
     // The system's text for the last failure, such as "No such file or
@@ -49,12 +69,27 @@ private:
     std::uint64_t size_ = 0;     // at opening
     std::int64_t modified_ = 0;  // at opening
     std::uint64_t failAt_ = UINT64_MAX;  // see FailLogFileReads
+    std::function<void(std::uint64_t)> watch_;  // see WatchLogFileReads
+    FileIdentity identity_;
     std::string error_;
+
+    // What a read of n bytes (n > 0) leaves: the offset moved on and the
+    // test's watcher told.
+    void Took(std::size_t n);
 };
 
 // Test hook: a file opened at exactly this path after the call reads
 // normally up to afterBytes bytes and then fails every read with the
 // system's input/output error, as on a broken disk. An empty path ends it.
 void FailLogFileReads(const std::string& path, std::uint64_t afterBytes);
+
+// Test hook: after every read of a file opened at exactly this path after
+// the call, watch is called with the bytes read so far (a test grows or cuts
+// the file there, as its writer would). An empty path or watch ends it.
+void WatchLogFileReads(const std::string& path, std::function<void(std::uint64_t bytesRead)> watch);
+
+// The identity of the regular file at path, as LogFile opens it; nothing
+// when it cannot be opened.
+std::optional<FileIdentity> IdentifyLogFile(const char* path);
 
 }  // namespace platform

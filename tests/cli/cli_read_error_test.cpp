@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "tests/cli/CliLogText.h"
@@ -70,6 +71,23 @@ TEST(CliReadError, AFailedReadIsAFileThatCannotBeRead)
     const CliResult whole = RunCliInChild({"tree", log}, [] {});
     EXPECT_EQ(whole.exitCode, 0);
     EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\n'), 20000);
+}
+
+TEST(CliReadError, ALogCutWhileReadTellsSo)
+{
+    testutils::TempFolder dir;
+    const std::string log = dir.Put("large.log", LargeLog());
+    // The writer cuts the log to half once 2 MB of it are in (past what
+    // the detection reads).
+    auto cutting = [log] {
+        platform::WatchLogFileReads(log, [log](std::uint64_t read) {
+            static bool cut = false;
+            if (!cut && read >= (std::uint64_t(2) << 20))
+                std::filesystem::resize_file(log, std::filesystem::file_size(log) / 2);
+            cut = cut || read >= (std::uint64_t(2) << 20);
+        });
+    };
+    ExpectCannotBeRead(RunCliInChild({"tree", log}, cutting), log, "読み込み中にファイルが短くなりました");
 }
 
 TEST(CliReadError, FilesThatCannotBeOpenedTellTheSystemsText)

@@ -111,12 +111,15 @@ TEST_F(CliSearch, SamePathTextTwiceIsRefusedOnce)
     EXPECT_NE(r.err.find(first_), std::string::npos);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 
-    // Another spelling of the same path is another log.
+    // Another spelling of the same path names the same file: refused too,
+    // so its threads count once.
     const std::string other = dir_.Path().string() + "/./first.log";
     const CliResult twice = RunCli({"search", "--new", "durian", first_, other});
     EXPECT_EQ(twice.exitCode, 0);
-    EXPECT_EQ(twice.out, "Durian\nDurian\n2 Group HIT\n");
-    EXPECT_EQ(twice.err, "");
+    EXPECT_EQ(twice.out, "Durian\n1 Group HIT\n");
+    EXPECT_NE(twice.err.find(other), std::string::npos);
+    EXPECT_NE(twice.err.find("already open"), std::string::npos);
+    EXPECT_EQ(std::count(twice.err.begin(), twice.err.end(), '\n'), 1);
 }
 
 TEST_F(CliSearch, RefusedFilesAreReportedAndLeftOut)

@@ -122,13 +122,17 @@ private slots:
         QCOMPARE(frmFile->CheckList->count(), 1);
     }
 
-    void samFileUnderAnotherPathIsASecondLog()
+    void sameFileUnderAnotherPathIsAlreadyOpen()
     {
+        // Opened twice, its threads would count twice in every search.
         const QString other = dir_.path() + QStringLiteral("/./a.log");
         QVERIFY(Tavix->AddFileName(PathBytes(a_)));
-        QVERIFY(Tavix->AddFileName(PathBytes(other)));
-        QCOMPARE(Lines(), (QStringList{"a.log", "a.log"}));
-        QCOMPARE(Tavix->Window[1]->GetFileName(), PathBytes(other));
+        QVERIFY(!Tavix->AddFileName(PathBytes(other)));
+        MessageRecorder messages;
+        Tavix->OpenDroppedFiles({other});
+        QCOMPARE(messages.texts, QStringList({RefusedTogether({{other, kAlreadyOpen}})}));
+        QCOMPARE(Lines(), (QStringList{"a.log"}));
+        QCOMPARE(Tavix->Window[0]->GetFileName(), PathBytes(a_));
     }
 
     void cancelledDialogChangesNothing()

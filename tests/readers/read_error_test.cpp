@@ -2,6 +2,9 @@
 // file: Read fails, keeps nothing of that read and tells the system's text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -156,6 +159,103 @@ TEST(ReadError, DetectionTellsAFailedReadFromAFileOfNeitherFormat)
     EXPECT_EQ(error, "");
     EXPECT_EQ(serch_log_type("/nonexistent-folder/none.log", error), no_log_type);
     EXPECT_EQ(error, SystemText(ENOENT, 3));
+}
+
+// Calls the test's writer after every read of one file, however the test ends.
+struct ReadWatch {
+    ReadWatch(const std::string& path, std::function<void(std::uint64_t)> watch)
+    {
+        platform::WatchLogFileReads(path, std::move(watch));
+    }
+    ~ReadWatch() { platform::WatchLogFileReads("", nullptr); }
+};
+
+void Append(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::app);
+    out << bytes;
+}
+
+std::unique_ptr<mailcut> ReaderOf(const std::string& kind)
+{
+    if (kind == "becky")
+        return std::make_unique<becky>();
+    return std::make_unique<note>();
+}
+
+TEST(ReadError, ALogThatGrowsWhileReadIsReadToItsSizeAtTheStart)
+{
+    // The writer appends two blocks' worth of mails for every block read,
+    // faster than the reader goes (it stops after 48 blocks, so the test
+    // ends even where the read would follow it).
+    const struct {
+        const char* kind;
+        std::string log, more;
+        std::size_t mails;
+    } logs[] = {{"becky", BeckyLog(20000), BeckyLog(10000), 20000},
+                {"note", NotesExport(32000), NotesExport(16000).substr(2), 32000}};
+    for (const auto& l : logs) {
+        SCOPED_TRACE(l.kind);
+        const testutils::TempFile file(l.log);
+        const std::uint64_t size = std::filesystem::file_size(file.Path());
+        int appended = 0;
+        ReadWatch watch(file.Path(), [&](std::uint64_t) {
+            if (appended++ < 48)
+                Append(file.Path(), l.more);
+        });
+        std::unique_ptr<mailcut> log = ReaderOf(l.kind);
+        ASSERT_TRUE(log->Read(file.Path())) << log->ReadError();
+        EXPECT_GT(appended, 1);
+        EXPECT_EQ(log->Mails.size(), l.mails);
+        EXPECT_EQ(log->Stamp.Size, size);
+    }
+    // The detection of a text that grows as fast stops at its size too.
+    const testutils::TempFile plain(std::string(1 << 20, 'x'));
+    int grown = 0;
+    std::uint64_t seen = 0;
+    ReadWatch plainWatch(plain.Path(), [&](std::uint64_t read) {
+        seen = read;
+        if (grown++ < 48)
+            Append(plain.Path(), std::string(std::size_t(1) << 20, 'y'));
+    });
+    std::string error;
+    EXPECT_EQ(serch_log_type(plain.Path().c_str(), error), no_log_type);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(seen, std::uint64_t(1) << 20);
+}
+
+TEST(ReadError, ALogCutWhileReadIsAFailedRead)
+{
+    const testutils::TempFile beckyFile(BeckyLog(20000));
+    const testutils::TempFile notesFile(NotesExport(32000));
+    const struct {
+        const char* kind;
+        const testutils::TempFile& file;
+    } logs[] = {{"becky", beckyFile}, {"note", notesFile}};
+    for (const auto& l : logs) {
+        SCOPED_TRACE(l.kind);
+        const std::uint64_t size = std::filesystem::file_size(l.file.Path());
+        const std::string whole = testutils::FileBytes(l.file.Path());
+        // Cut to half after the first block; cut to nothing.
+        for (const std::uint64_t cutTo : {size / 2, std::uint64_t(0)}) {
+            SCOPED_TRACE("cut to " + std::to_string(cutTo));
+            testutils::PutFile(l.file.Path(), whole);
+            std::unique_ptr<mailcut> log = ReaderOf(l.kind);
+            bool cut = false;
+            {
+                ReadWatch watch(l.file.Path(), [&](std::uint64_t) {
+                    if (!cut)
+                        std::filesystem::resize_file(std::filesystem::path(l.file.Path()), cutTo);
+                    cut = true;
+                });
+                EXPECT_FALSE(log->Read(l.file.Path()));
+            }
+            EXPECT_TRUE(cut);
+            EXPECT_EQ(log->ReadError(), platform::kFileShrankText);
+            EXPECT_EQ(log->ReadError(), "読み込み中にファイルが短くなりました");
+            EXPECT_TRUE(log->Mails.empty());
+        }
+    }
 }
 
 #ifdef __linux__

@@ -49,8 +49,8 @@ TEST(OpenLogs, OpenRefusesDuplicatesAndNonLogs)
         {f.text, OpenResult::UnknownFormat},
         {"", OpenResult::CannotRead},
         {f.b, OpenResult::Opened},
-        // Another text for the same file is another log.
-        {(f.folder.Path() / "." / "a.log").string(), OpenResult::Opened},
+        // Another text for the same file is the same log.
+        {(f.folder.Path() / "." / "a.log").string(), OpenResult::AlreadyOpen},
     };
     OpenLogs logs;
     std::vector<std::string> opened;
@@ -69,6 +69,54 @@ TEST(OpenLogs, OpenRefusesDuplicatesAndNonLogs)
     }
     EXPECT_EQ(logs.IndexOf(f.b), 1);
     EXPECT_EQ(logs.IndexOf(f.text), -1);
+}
+
+TEST(OpenLogs, TheSameFileUnderAnotherPathIsAlreadyOpen)
+{
+    Logs f;
+    const std::filesystem::path dir = f.folder.Path();
+    std::filesystem::create_hard_link(f.a, dir / "hard.log");
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    std::vector<Case> cases = {
+        {"dot", (dir / "." / "a.log").string()},
+        {"doubled separator", dir.string() + "//a.log"},
+        {"hard link", (dir / "hard.log").string()},
+    };
+    std::error_code noLinks;
+    std::filesystem::create_symlink(f.a, dir / "soft.log", noLinks);
+#ifndef _WIN32
+    ASSERT_FALSE(noLinks) << noLinks.message();
+#endif
+    if (!noLinks)  // Windows without the right to make one
+        cases.push_back({"symbolic link", (dir / "soft.log").string()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Either path first: whichever comes second is refused, and the
+        // search counts the log's threads once.
+        for (const bool linkFirst : {false, true}) {
+            OpenLogs logs;
+            const std::string first = linkFirst ? c.path : f.a;
+            const std::string second = linkFirst ? f.a : c.path;
+            ASSERT_EQ(logs.Open(first), OpenResult::Opened);
+            EXPECT_EQ(logs.Open(second), OpenResult::AlreadyOpen);
+            ASSERT_EQ(logs.Count(), 1u);
+            EXPECT_EQ(logs[0].Path, first);
+            logs.Tick(0, true);
+            logs.Search(std::string("apple"), SerchNew);
+            EXPECT_EQ(logs.Hits().Threads, 2);
+        }
+    }
+    // A copy is another file, and another log.
+    const std::string copy = f.folder.Put("copy.log", testutils::FileBytes(f.a));
+    OpenLogs logs;
+    ASSERT_EQ(logs.Open(f.a), OpenResult::Opened);
+    EXPECT_EQ(logs.Open(copy), OpenResult::Opened);
+    // Once closed, the file opens again under either path.
+    logs.Close(0);
+    EXPECT_EQ(logs.Open((dir / "hard.log").string()), OpenResult::Opened);
 }
 
 TEST(OpenLogs, CloseKeepsTheOthersInOrderWithTheirTicks)

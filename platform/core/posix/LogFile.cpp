@@ -55,7 +55,9 @@ bool LogFile::Open(const char* path)
     offset_ = 0;
     size_ = static_cast<std::uint64_t>(st.st_size);
     modified_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity_ = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     failAt_ = InjectedReadFailure(path);
+    watch_ = ReadWatcher(path);
     return true;
 }
 
@@ -94,11 +96,32 @@ std::ptrdiff_t LogFile::Read(char* buf, std::size_t size)
         if (size > failAt_ - offset_)
             size = static_cast<std::size_t>(failAt_ - offset_);
     }
+    if (offset_ >= size_) {
+        // A file the system calls empty may still refuse to be read (the
+        // pseudo-files of /proc): one byte tried tells it from an empty file.
+        if (size_ == 0 && offset_ == 0 && size > 0) {
+            ssize_t n;
+            do {
+                n = ::read(static_cast<int>(handle_), buf, 1);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) {
+                error_ = SystemText(errno);
+                return -1;
+            }
+        }
+        return 0;
+    }
+    if (size > size_ - offset_)
+        size = static_cast<std::size_t>(size_ - offset_);
     for (;;) {
         const ssize_t n = ::read(static_cast<int>(handle_), buf, size);
-        if (n >= 0) {
-            offset_ += static_cast<std::uint64_t>(n);
+        if (n > 0) {
+            Took(static_cast<std::size_t>(n));
             return n;
+        }
+        if (n == 0) {
+            error_ = kFileShrankText;
+            return -1;
         }
         if (errno != EINTR) {
             error_ = SystemText(errno);

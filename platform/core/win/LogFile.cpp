@@ -85,7 +85,10 @@ bool LogFile::Open(const char* path)
     size_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     modified_ = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                           info.ftLastWriteTime.dwLowDateTime);
+    identity_ = FileIdentity{info.dwVolumeSerialNumber,
+                             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     failAt_ = InjectedReadFailure(path);
+    watch_ = ReadWatcher(path);
     return true;
 }
 
@@ -126,16 +129,26 @@ std::ptrdiff_t LogFile::Read(char* buf, std::size_t size)
         if (size > failAt_ - offset_)
             size = static_cast<std::size_t>(failAt_ - offset_);
     }
+    if (offset_ >= size_)
+        return 0;
+    if (size > size_ - offset_)
+        size = static_cast<std::size_t>(size_ - offset_);
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, DWORD(1) << 30));
     DWORD got = 0;
     if (!::ReadFile(AsHandle(handle_), buf, want, &got, nullptr)) {
         const DWORD err = ::GetLastError();
-        if (err == ERROR_HANDLE_EOF)
-            return 0;
-        error_ = win::ErrorText(err);
+        if (err != ERROR_HANDLE_EOF) {
+            error_ = win::ErrorText(err);
+            return -1;
+        }
+        got = 0;
+    }
+    if (got == 0) {
+        // Short of the size it had when it was opened: cut while read.
+        error_ = kFileShrankText;
         return -1;
     }
-    offset_ += got;
+    Took(got);
     return static_cast<std::ptrdiff_t>(got);
 }
 
