@@ -5,8 +5,6 @@
 // of the depth).
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -19,6 +17,7 @@
 #include "readers/becky.h"
 #include "tests/Utils/BeckyLogText.h"
 #include "tests/Utils/CliRunner.h"
+#include "tests/Utils/SmallStack.h"
 #include "tests/Utils/TempFolder.h"
 
 namespace {
@@ -219,20 +218,6 @@ struct MemoryLog : mailcut {
     bool Read(std::string) override { return true; }
 };
 
-void RunWithStack(std::size_t bytes, const std::function<void()>& f)
-{
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, bytes);
-    pthread_t thread;
-    auto body = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
 
 TEST(ThreadShapes, WalksThatRevisitWithoutEndFinishAsReadableTrees)
 {
@@ -255,7 +240,7 @@ TEST(ThreadShapes, WalksThatRevisitWithoutEndFinishAsReadableTrees)
         MemoryLog log;
         log.Mails = c.make(log.Texts);
         const std::size_t n = log.Mails.size();
-        RunWithStack(256 * 1024, [&log] { log.MakeThread(); });
+        ASSERT_TRUE(testutils::RunWithStack(256 * 1024, [&log] { log.MakeThread(); }));
         ASSERT_EQ(log.Mails.size(), n) << c.name;
         std::set<std::string> subjects;
         int thread = 0;

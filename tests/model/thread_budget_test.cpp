@@ -7,8 +7,6 @@
 // one id, and no step of thread building recurses as deep as a log asks.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "model/ThreadIdHash.h"
 #include "model/ThreadIdIndex.h"
 #include "model/ThreadOrder.h"
+#include "tests/Utils/SmallStack.h"
 #include "thread_test_log.h"
 
 namespace {
@@ -153,24 +152,6 @@ TEST(ThreadIdIndexShape, HoldersInTheOldPriorityOrderGiveAFlatTreap)
         EXPECT_EQ(index.nearestBefore(0, byPriority[k]), byPriority[k - 1]);
 }
 
-namespace {
-// Runs f in a thread with a stack of `bytes`.
-void run_with_stack(std::size_t bytes, const std::function<void()>& f)
-{
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, bytes);
-    pthread_t thread;
-    auto body = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&f)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
-}  // namespace
-
 // The log that once made the treap a path 60,000 deep, threaded on a stack
 // of 256 KiB: no step of thread building goes as deep as the log asks.
 TEST(ThreadBudgetDeathTest, SharedIdInOldPriorityOrderThreadsOnASmallStack)
@@ -181,7 +162,7 @@ TEST(ThreadBudgetDeathTest, SharedIdInOldPriorityOrderThreadsOnASmallStack)
         {
             thread_test::Log log;
             log.Mails = mails;
-            run_with_stack(256 * 1024, [&log] { log.MakeThread(); });
+            ASSERT_TRUE(testutils::RunWithStack(256 * 1024, [&log] { log.MakeThread(); }));
             // Every reply below its parent.
             int replies = 0;
             for (const MailLoginfo& m : log.Mails)
