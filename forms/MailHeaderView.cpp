@@ -22,28 +22,18 @@ const QString kMarkStyle = QStringLiteral("background-color:#ffe600");
 
 QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-// The occurrences of the words in a UTF-8 value as byte ranges, merged
-// where they touch or overlap.
-std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& value,
-                                                             const std::vector<SearchWord>& words)
+}  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> MailHeaderView::Occurrences(const std::string& value)
 {
-    std::vector<std::string> bytes, shown;
-    for (const SearchWord& word : words) {
-        if (word.rule == SearchRule::Shown)
-            shown.push_back(word.text);
-        else
-            bytes.push_back(platform::DecodeText(word.text, platform::TextCharset::Cp932).toStdString());
-    }
     std::vector<std::pair<std::size_t, std::size_t>> found;
-    WordMarks marks;
-    marks.SetWords(bytes);
-    for (const WordMarks::Occurrence& o : marks.Occurrences(value, 0, value.size()))
+    for (const WordMarks::Occurrence& o : byteMarks_.Occurrences(value, 0, value.size()))
         found.emplace_back(o.start, o.end);
-    search::ShownMarks shownMarks;
-    shownMarks.SetWords(shown);
-    shownMarks.SetText(value);
-    for (const search::ShownMarks::Occurrence& o : shownMarks.All())
+    shownMarks_.SetText(value);
+    for (const search::ShownMarks::Occurrence& o : shownMarks_.All())
         found.emplace_back(o.start, o.end);
+    shownMarks_.SetText({});
+    // Merged where they touch or overlap.
     std::sort(found.begin(), found.end());
     std::vector<std::pair<std::size_t, std::size_t>> merged;
     for (const auto& range : found) {
@@ -55,8 +45,6 @@ std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& 
     return merged;
 }
 
-}  // namespace
-
 QString MailHeaderView::Row(const QString& label, const QString& value)
 {
     QString shown = value;
@@ -67,7 +55,7 @@ QString MailHeaderView::Row(const QString& label, const QString& value)
     const std::string utf8 = shown.toStdString();
     QString html;
     std::size_t at = 0;
-    for (const auto& [start, end] : Occurrences(utf8, words_)) {
+    for (const auto& [start, end] : Occurrences(utf8)) {
         html += Text(utf8.substr(at, start - at)).toHtmlEscaped();
         html += QStringLiteral("<span style=\"") + kMarkStyle + QStringLiteral("\">") +
                 Text(utf8.substr(start, end - start)).toHtmlEscaped() + QStringLiteral("</span>");
@@ -121,6 +109,17 @@ void MailHeaderView::SetWords(const std::vector<SearchWord>& words)
     if (words == words_)
         return;
     words_ = words;
+    // Set up once for every value shown: byte-rule words by their UTF-8
+    // forms (the values are UTF-8), shown-rule words as typed.
+    std::vector<std::string> bytes, shown;
+    for (const SearchWord& word : words) {
+        if (word.rule == SearchRule::Shown)
+            shown.push_back(word.text);
+        else
+            bytes.push_back(platform::DecodeText(word.text, platform::TextCharset::Cp932).toStdString());
+    }
+    byteMarks_.SetWords(bytes);
+    shownMarks_.SetWords(shown);
     if (shown_)
         Render();
 }

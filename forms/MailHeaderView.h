@@ -10,10 +10,14 @@
 #include <QLabel>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "message/ShownMail.h"
 #include "model/SearchWords.h"
+#include "model/WordMarks.h"
+#include "search/ShownMarks.h"
 
 class MailHeaderView : public QLabel {
     Q_OBJECT
@@ -45,9 +49,13 @@ protected:
 private:
     void Render();
     QString Row(const QString& label, const QString& value);
+    // The words' occurrences in a UTF-8 value as byte ranges.
+    std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& value);
 
     QString sender_, to_, cc_, date_, subject_;
     std::vector<SearchWord> words_;
+    WordMarks byteMarks_;
+    search::ShownMarks shownMarks_;
     bool shown_ = false;
     int markedRuns_ = 0;
 };
