@@ -23,6 +23,8 @@ void MailTextLayout::Show(std::string bytes, platform::TextCharset charset)
     const bool remark = (charset == platform::TextCharset::Utf8) != (charset_ == platform::TextCharset::Utf8);
     bytes_ = std::move(bytes);
     charset_ = charset;
+    // The marks kept a view of the text that is now gone.
+    shownMarks_.SetText({});
     if (remark || !shownWords_.empty())
         MarkWords();
     IndexLines();
@@ -215,8 +217,8 @@ void MailTextLayout::MarkWords()
     if (utf8Text) {
         for (std::string& word : bytes)
             word = platform::DecodeText(word, platform::TextCharset::Cp932).toStdString();
-        shownMarks_.SetWords(shownWords_);
         shownMarks_.SetText(bytes_);
+        shownMarks_.SetWords(shownWords_);
     } else {
         // Stored bytes: a shown-rule word is marked by its code page 932
         // form, as the byte rule marks it.

@@ -245,3 +245,16 @@ TEST(MailTextLayout, TabsMoveToTheNextStop)
 }
 
 }  // namespace
+
+// A mail replaced by another before any word of the shown rule is set: the
+// marks of a later shown-rule word are those of the text now shown (the
+// search never looks at the text shown before, which is gone).
+TEST(MailTextLayout, ShownRuleWordsMarkTheTextNowShown)
+{
+    MailTextLayout layout;
+    layout.SetBytes("stored bytes\n");
+    layout.SetText(std::string(200, 'a') + " pos first\n");
+    layout.SetText("second POS\n");
+    layout.SetWords(std::vector<SearchWord>{{"pos", SearchRule::Shown}});
+    EXPECT_EQ(layout.MarkedRuns(0), (Runs{{7, 10}}));
+}
