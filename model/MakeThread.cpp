@@ -152,10 +152,10 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     const std::uint64_t units = static_cast<std::uint64_t>(n);
     progress.StepTotal(4 * units);
     std::vector<MailIt> mail = sorted_by_date(mails, progress);
-    std::vector<const std::string_view*> ids;
+    std::vector<const MailText*> ids;
     ids.reserve(static_cast<std::size_t>(n));
     for (const MailIt& it : mail)
-        ids.push_back(&static_cast<const std::string_view&>(it->MessageId));
+        ids.push_back(&it->MessageId);
 
     ThreadOrder order(n);
     ThreadIdIndex index(ids, order, progress, units);

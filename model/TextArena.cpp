@@ -1,6 +1,7 @@
 #include "model/TextArena.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,8 +12,16 @@ namespace {
 // Blocks start small (a small log costs little) and double up to a limit.
 constexpr std::size_t kMaxBlock = std::size_t(8) << 20;
 // A text of this size or more gets a block of its own, so that a long body
-// wastes no block's tail and a block never holds one text alone.
-constexpr std::size_t kOwnBlockFrom = std::size_t(128) << 10;
+// wastes no block's tail and a block never holds one text alone. Its block
+// starts with the text's length (MailText keeps no long length itself).
+constexpr std::size_t kOwnBlockFrom = MailText::kLongText;
+constexpr std::size_t kLengthBefore = 8;
+
+void WriteLengthBefore(char* text, std::size_t size)
+{
+    const auto n = static_cast<std::uint64_t>(size);
+    std::memcpy(text - kLengthBefore, &n, kLengthBefore);
+}
 }  // namespace
 
 TextArena::~TextArena()
@@ -58,17 +67,18 @@ MailText TextArena::Keep(std::string_view bytes)
     const std::size_t n = bytes.size();
     if (n == 0)
         return {};
-    char* at;
     if (n >= kOwnBlockFrom) {
-        at = NewBlock(n, false);
-    } else {
-        if (Room() < n)
-            NewBlock(std::max(nextSize_, n), true);
-        at = blocks_[current_].data + used_;
-        used_ += n;
+        char* at = NewBlock(kLengthBefore + n, false) + kLengthBefore;
+        WriteLengthBefore(at, n);
+        std::memcpy(at, bytes.data(), n);
+        return MailText::WithLengthBefore(at, n);
     }
+    if (Room() < n)
+        NewBlock(std::max(nextSize_, n), true);
+    char* at = blocks_[current_].data + used_;
+    used_ += n;
     std::memcpy(at, bytes.data(), n);
-    return MailText(at, n);
+    return MailText(std::string_view(at, n));
 }
 
 void TextArena::Append(std::string_view bytes)
@@ -80,7 +90,9 @@ void TextArena::Append(std::string_view bytes)
         open_ = blocks_[current_].data + used_;
         openCap_ = Room();
     }
-    if (openCap_ - openLen_ < n)
+    // A text that reaches kOwnBlockFrom moves to a block of its own, even
+    // where the shared block has room.
+    if (openCap_ - openLen_ < n || (!openOwn_ && openLen_ + n >= kOwnBlockFrom))
         Grow(openLen_ + n);
     std::memcpy(open_ + openLen_, bytes.data(), n);
     openLen_ += n;
@@ -91,12 +103,12 @@ void TextArena::Grow(std::size_t need)
     if (openOwn_) {
         // The text's own block is the last one; it doubles.
         const std::size_t cap = std::max(need, openCap_ * 2);
-        char* data = static_cast<char*>(std::realloc(open_, cap));
+        char* data = static_cast<char*>(std::realloc(open_ - kLengthBefore, kLengthBefore + cap));
         if (data == nullptr)
             throw std::bad_alloc();
         reserved_ += cap - openCap_;
-        blocks_.back() = {data, cap, true};
-        open_ = data;
+        blocks_.back() = {data, kLengthBefore + cap, true};
+        open_ = data + kLengthBefore;
         openCap_ = cap;
         return;
     }
@@ -104,7 +116,7 @@ void TextArena::Grow(std::size_t need)
     std::size_t cap;
     if (need >= kOwnBlockFrom) {
         cap = need * 2;
-        data = NewBlock(cap, false);
+        data = NewBlock(kLengthBefore + cap, false) + kLengthBefore;
         openOwn_ = true;
     } else {
         cap = std::max(nextSize_, need);
@@ -122,16 +134,18 @@ MailText TextArena::Close()
     if (openLen_ > 0) {
         if (openOwn_) {
             // Give back the room the doubling left over.
-            char* data = static_cast<char*>(std::realloc(open_, openLen_));
+            char* data = static_cast<char*>(std::realloc(open_ - kLengthBefore, kLengthBefore + openLen_));
             if (data != nullptr) {
                 reserved_ -= openCap_ - openLen_;
-                blocks_.back() = {data, openLen_, true};
-                open_ = data;
+                blocks_.back() = {data, kLengthBefore + openLen_, true};
+                open_ = data + kLengthBefore;
             }
+            WriteLengthBefore(open_, openLen_);
+            text = MailText::WithLengthBefore(open_, openLen_);
         } else {
             used_ += openLen_;
+            text = MailText(std::string_view(open_, openLen_));
         }
-        text = MailText(open_, openLen_);
     }
     open_ = nullptr;
     openLen_ = openCap_ = 0;

@@ -16,7 +16,7 @@ std::uint64_t hash_id(std::string_view id)
 }
 }  // namespace
 
-ThreadIdIndex::ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order,
+ThreadIdIndex::ThreadIdIndex(const std::vector<const MailText*>& ids, const ThreadOrder& order,
                              WorkProgress& progress, std::uint64_t unitsBefore)
     : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1),
       priority_(ids.size(), 0)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MailText.h"
 #include "model/ThreadOrder.h"
 #include "platform/core/WorkProgress.h"
 
@@ -21,7 +22,7 @@ public:
     // the records must outlive the index. The order must hold mails 0..n-1.
     // Every so many mails, progress advances to unitsBefore plus the mails
     // indexed so far (and may throw WorkCancelled).
-    ThreadIdIndex(const std::vector<const std::string_view*>& ids, const ThreadOrder& order,
+    ThreadIdIndex(const std::vector<const MailText*>& ids, const ThreadOrder& order,
                   WorkProgress& progress = NoProgress(), std::uint64_t unitsBefore = 0);
 
     std::int32_t groupCount() const { return static_cast<std::int32_t>(roots_.size()); }
@@ -57,7 +58,7 @@ private:
 
     const ThreadOrder& order_;
     std::vector<Slot> slots_;                    // open addressing, power of two
-    std::vector<const std::string_view*> keys_;  // per group: the id of its first holder
+    std::vector<const MailText*> keys_;  // per group: the id of its first holder
     std::vector<std::int32_t> roots_;      // per group: treap root
     std::vector<std::int32_t> groupOf_;    // per mail
     std::vector<std::int32_t> left_;       // per mail: treap children

@@ -41,7 +41,10 @@ TEST(TextArena, KeptTextsStayWhereTheyAreWithTheirBytes)
     std::vector<Kept> kept;
     // Small, middle-sized and block-sized texts, kept and built, mixed:
     // enough of them to fill many blocks.
-    const std::size_t sizes[] = {1, 17, 3000, 70000, 200000, 5, 4096, 1 << 20};
+    // Around MailText::kLongText, a text's length moves in front of its
+    // bytes, into a block of its own.
+    const std::size_t sizes[] = {1, 17, 3000, 70000, 200000, 5, 4096, 1 << 20,
+                                 MailText::kLongText - 1, MailText::kLongText, MailText::kLongText + 1};
     unsigned seed = 0;
     for (int round = 0; round < 40; ++round) {
         for (std::size_t n : sizes) {
@@ -122,6 +125,24 @@ TEST(MailText, ComparesAndConvertsLikeAStringView)
     static_assert(!std::is_constructible_v<MailText, std::string>);
     static_assert(!std::is_constructible_v<MailText, const std::string&>);
     static_assert(std::is_constructible_v<MailText, const char*>);
+}
+
+TEST(MailText, TakesEightBytesAndALongOneComesFromTheArena)
+{
+    if constexpr (sizeof(void*) == 8) {
+        static_assert(sizeof(MailText) == 8);
+        // Only an arena's own block has the room before a long text for its
+        // length; a long view from elsewhere is refused, not cut short.
+        const std::string bytes(MailText::kLongText, 'x');
+        EXPECT_THROW(MailText{std::string_view(bytes)}, std::length_error);
+        EXPECT_EQ(MailText(std::string_view(bytes).substr(1)).size(), MailText::kLongText - 1);
+    }
+    TextArena arena;
+    const std::string bytes(MailText::kLongText + 5, 'y');
+    const MailText kept = arena.Keep(bytes);
+    const MailText copy = kept;
+    EXPECT_EQ(copy.size(), bytes.size());
+    EXPECT_EQ(copy, bytes);
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ TEST(ThreadIdIndexShape, HoldersInTheOldPriorityOrderGiveAFlatTreap)
 {
     const int m = 1 << 15;
     ThreadOrder order(m);
-    const std::string_view shared = "shared";
-    const std::vector<const std::string_view*> ids(static_cast<std::size_t>(m), &shared);
+    const MailText shared = "shared";
+    const std::vector<const MailText*> ids(static_cast<std::size_t>(m), &shared);
     ThreadIdIndex index(ids, order);
     std::vector<std::int32_t> byPriority(static_cast<std::size_t>(m));
     for (int x = 0; x < m; ++x)
