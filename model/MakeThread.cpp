@@ -152,14 +152,9 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     const std::uint64_t units = static_cast<std::uint64_t>(n);
     progress.StepTotal(4 * units);
     std::vector<MailIt> mail = sorted_by_date(mails, progress);
-    std::vector<const MailText*> ids;
-    ids.reserve(static_cast<std::size_t>(n));
-    for (const MailIt& it : mail)
-        ids.push_back(&it->MessageId);
-
     ThreadOrder order(n);
-    ThreadIdIndex index(ids, order, progress, units);
-    ids = {};
+    ThreadIdIndex index(
+        n, [&mail](std::int32_t x) -> const MailText& { return mail[x]->MessageId; }, order, progress, units);
     std::vector<std::int32_t> named[2] = {std::vector<std::int32_t>(static_cast<std::size_t>(n)),
                                           std::vector<std::int32_t>(static_cast<std::size_t>(n))};
     auto check = [&progress](std::int32_t) { progress.Check(); };
@@ -168,34 +163,39 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         named[0][x] = index.find(std::string_view(mail[x]->InReplyTo));
         named[1][x] = index.find(std::string_view(mail[x]->References));
     });
+    index.forgetIds();
     const std::vector<char> mayCycle = mails_near_id_cycles(index, named, progress);
 
-    // Per id: how many mails hold it (and the last of them), how many name it.
+    // Per id: whether one mail or several hold it (the index gives the one),
+    // whether one mail or several name it. Counts in two bits each, stopping
+    // at 2: only "exactly one" is ever asked.
     const std::int32_t groups = index.groupCount();
-    std::vector<std::int32_t> holders(static_cast<std::size_t>(groups), 0);
-    std::vector<std::int32_t> holder(static_cast<std::size_t>(groups), -1);
-    std::vector<std::int32_t> namers(static_cast<std::size_t>(groups), 0);
+    std::vector<std::uint8_t> counts(static_cast<std::size_t>(groups), 0);
+    constexpr std::uint8_t kHolder = 1, kHolders = 3, kNamer = 4, kNamers = 12;
+    auto count = [&counts](std::int32_t g, std::uint8_t one, std::uint8_t mask) {
+        if ((counts[g] & mask) != mask)
+            counts[g] = static_cast<std::uint8_t>(counts[g] + one);
+    };
+    auto oneHolder = [&counts](std::int32_t g) { return (counts[g] & kHolders) == kHolder; };
+    auto oneNamer = [&counts](std::int32_t g) { return (counts[g] & kNamers) == kNamer; };
     ForEachInBlocks(n, check, [&](std::int32_t x) {
         const std::int32_t g = index.groupOf(x);
-        if (g >= 0) {
-            ++holders[g];
-            holder[g] = x;
-        }
+        if (g >= 0)
+            count(g, kHolder, kHolders);
         if (named[0][x] >= 0)
-            ++namers[named[0][x]];
+            count(named[0][x], kNamer, kNamers);
         if (named[1][x] >= 0 && named[1][x] != named[0][x])
-            ++namers[named[1][x]];
+            count(named[1][x], kNamer, kNamers);
     });
 
-    std::vector<std::int32_t> depth(static_cast<std::size_t>(n), 0);
-    ForEachInBlocks(n, check, [&](std::int32_t x) { depth[x] = mail[x]->Depth; });
     // The links of the mails that may lie on a cycle; a chain of links that
     // leads back to the current mail runs through such mails only. Without
     // such mails (the usual log) it is never asked and takes no room.
     const bool anyMayCycle = std::find(mayCycle.begin(), mayCycle.end(), 1) != mayCycle.end();
     ThreadLinkForest linked(anyMayCycle ? n : 0);
     // A glued mail stands where its block's top stands, and stays there.
-    ThreadBlocks blocks(n);
+    ThreadBlocks blocks(n, work != nullptr);
+    ForEachInBlocks(n, check, [&](std::int32_t x) { blocks.depth(x) = mail[x]->Depth; });
     auto before = [&](std::int32_t x, std::int32_t y) {
         return order.before(blocks.top(x), blocks.top(y));
     };
@@ -205,15 +205,15 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     auto nearestBefore = [&](std::int32_t g, std::int32_t x) {
         if (g < 0)
             return std::int32_t{-1};
-        if (holders[g] == 1)
-            return holder[g] != x && before(holder[g], x) ? holder[g] : -1;
+        if (oneHolder(g))
+            return index.soleHolder(g) != x && before(index.soleHolder(g), x) ? index.soleHolder(g) : -1;
         return index.nearestBefore(g, x);
     };
     auto nearestAfter = [&](std::int32_t g, std::int32_t x) {
         if (g < 0)
             return std::int32_t{-1};
-        if (holders[g] == 1)
-            return holder[g] != x && before(x, holder[g]) ? holder[g] : -1;
+        if (oneHolder(g))
+            return index.soleHolder(g) != x && before(x, index.soleHolder(g)) ? index.soleHolder(g) : -1;
         return index.nearestAfter(g, x);
     };
     // The later (wantBefore: the nearer one before) or the earlier of two
@@ -242,8 +242,8 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         const std::int32_t own = index.groupOf(c);
-        if (mayCycle[c] || g < 0 || (a != g && b != g) || holders[g] != 1 || namers[g] != 1 ||
-            (own >= 0 && holders[own] != 1))
+        if (mayCycle[c] || g < 0 || (a != g && b != g) || !oneHolder(g) || !oneNamer(g) ||
+            (own >= 0 && !oneHolder(own)))
             return std::int32_t{-2};
         std::int32_t extra = a == g ? b : a;
         for (const std::int32_t e : {blocks.extra(top), blocks.extra(c)}) {
@@ -254,8 +254,8 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         }
         if (extra >= 0) {
             // Ids of several holders are held by tops only.
-            const bool held = holders[extra] == 1
-                                  ? blocks.top(holder[extra]) == top || blocks.top(holder[extra]) == c
+            const bool held = oneHolder(extra)
+                                  ? blocks.top(index.soleHolder(extra)) == top || blocks.top(index.soleHolder(extra)) == c
                                   : index.groupOf(top) == extra || index.groupOf(c) == extra;
             if (held)
                 return std::int32_t{-2};
@@ -283,13 +283,13 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     // A mail may be handled more than once (moved forwards, or taken out of
     // a block again): the rounds count up to n, and stop at the budget.
     std::uint64_t rounds = 0;
-    std::uint64_t walkVisits = 0;  // the plain walk's, a glued run counting all its mails
+    std::uint64_t walkVisits = 0;  // the plain walk's, a glued run counting all its mails (told to work only)
     std::int32_t c = order.first();
     while (c >= 0 && rounds < budget) {
         if ((++rounds & kRoundsMask) == 0)
             progress.Advance(2 * units + std::min(rounds, units));
         std::int32_t next = order.next(c);
-        std::int32_t carried = blocks.size(c);
+        std::int32_t carried = work ? blocks.size(c) : 1;
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         if (a < 0 && b < 0) {
@@ -315,13 +315,13 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
                 std::int32_t after = c;
                 for (const auto& [x, below] : members) {
                     order.insertAfter(x, after);
-                    depth[x] = depth[c] + below;
+                    blocks.depth(x) = blocks.depth(c) + below;
                     after = x;
                 }
                 next = order.next(c);
                 carried = 1;
             }
-            depth[c] = depth[top] + blocks.below(parent) + 1;
+            blocks.depth(c) = blocks.depth(top) + blocks.below(parent) + 1;
             if (order.next(top) != c) {
                 const bool holdsId = index.groupOf(c) >= 0;
                 if (holdsId)
@@ -333,7 +333,7 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
             const std::int32_t extra = glueExtra(c, parent, top);
             if (extra >= -1) {
                 order.remove(c);
-                blocks.glue(c, top, depth[c] - depth[top], extra);
+                blocks.glue(c, top, blocks.depth(c) - blocks.depth(top), extra);
             }
         }
         walkVisits += static_cast<std::uint64_t>(carried);
@@ -356,7 +356,7 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
             for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
                 if ((++relinked & kRoundsMask) == 0)
                     progress.Check();
-                depthOf[x] = depth[t] + blocks.below(x);
+                depthOf[x] = blocks.depth(t) + blocks.below(x);
                 walked.push_back(x);
             }
         }
@@ -373,7 +373,7 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
             for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
                 if ((++relinked & kRoundsMask) == 0)
                     progress.Advance(3 * units + relinked);
-                mail[x]->Depth = depth[t] + blocks.below(x);
+                mail[x]->Depth = blocks.depth(t) + blocks.below(x);
                 mails.splice(mails.end(), mails, mail[x]);
             }
         }

@@ -1,12 +1,11 @@
 #include "model/ThreadBlocks.h"
 
-ThreadBlocks::ThreadBlocks(std::int32_t n)
-    : up_(static_cast<std::size_t>(n), -1), rel_(static_cast<std::size_t>(n), 0),
-      next_(static_cast<std::size_t>(n), -1), bottom_(static_cast<std::size_t>(n)),
-      extra_(static_cast<std::size_t>(n), -1), size_(static_cast<std::size_t>(n), 1)
+ThreadBlocks::ThreadBlocks(std::int32_t n, bool countSizes)
+    : up_(static_cast<std::size_t>(n)), rel_(static_cast<std::size_t>(n), 0), next_(static_cast<std::size_t>(n), -1),
+      extra_(static_cast<std::size_t>(n), -1), size_(countSizes ? static_cast<std::size_t>(n) : 0, 1)
 {
     for (std::int32_t x = 0; x < n; ++x)
-        bottom_[x] = x;
+        up_[x] = -2 - x;  // its own bottom
 }
 
 std::int32_t ThreadBlocks::top(std::int32_t x)
@@ -40,12 +39,14 @@ std::int32_t ThreadBlocks::below(std::int32_t x)
 
 void ThreadBlocks::glue(std::int32_t c, std::int32_t t, std::int32_t depth, std::int32_t extra)
 {
+    const std::int32_t bottomOfC = bottom(c);
+    next_[bottom(t)] = c;
     up_[c] = t;
     rel_[c] = depth;
-    next_[bottom_[t]] = c;
-    bottom_[t] = bottom_[c];
+    up_[t] = -2 - bottomOfC;
     extra_[t] = extra;
-    size_[t] += size_[c];
+    if (!size_.empty())
+        size_[t] += size_[c];
 }
 
 void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, std::int32_t>>& members)
@@ -54,15 +55,17 @@ void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, st
     for (std::int32_t x = next_[t]; x >= 0; x = next_[x])
         members.emplace_back(x, below(x));
     for (const auto& [x, depth] : members) {
-        up_[x] = -1;
+        up_[x] = -2 - x;
         rel_[x] = 0;
         next_[x] = -1;
-        bottom_[x] = x;
         extra_[x] = -1;
-        size_[x] = 1;
+        if (!size_.empty())
+            size_[x] = 1;
     }
+    // t keeps its depth.
+    up_[t] = -2 - t;
     next_[t] = -1;
-    bottom_[t] = t;
     extra_[t] = -1;
-    size_[t] = 1;
+    if (!size_.empty())
+        size_[t] = 1;
 }

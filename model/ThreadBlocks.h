@@ -20,7 +20,9 @@
 
 class ThreadBlocks {
 public:
-    explicit ThreadBlocks(std::int32_t n);
+    // With countSizes, each block counts its mails (size); thread building
+    // asks only when a test wants the walk's visits counted.
+    ThreadBlocks(std::int32_t n, bool countSizes);
 
     // The top of x's block (x itself when x is a top), and x's depth below it.
     std::int32_t top(std::int32_t x);
@@ -28,7 +30,12 @@ public:
     // The mail after x in its block, or -1.
     std::int32_t nextMember(std::int32_t x) const { return next_[x]; }
     // How many mails top t's block holds, t included.
+    // (Only with countSizes.)
     std::int32_t size(std::int32_t t) const { return size_[t]; }
+
+    // The depth of top t in the thread being built (a member's is its top's
+    // plus below()): kept here, where a top has room for it.
+    std::int32_t& depth(std::int32_t t) { return rel_[t]; }
 
     // The other id that the members of top t's block name, or -1.
     std::int32_t extra(std::int32_t t) const { return extra_[t]; }
@@ -41,11 +48,15 @@ public:
     void unglue(std::int32_t t, std::vector<std::pair<std::int32_t, std::int32_t>>& members);
 
 private:
-    std::vector<std::int32_t> up_;      // -1 at a top
-    std::vector<std::int32_t> rel_;     // depth below up_
+    // A top's bottom, kept in its up_ as -2 - bottom.
+    std::int32_t bottom(std::int32_t t) const { return -2 - up_[t]; }
+
+    // Per mail: at a member, the mail it hangs from and its depth below
+    // that one; at a top, -2 - its bottom and its own depth.
+    std::vector<std::int32_t> up_;
+    std::vector<std::int32_t> rel_;
     std::vector<std::int32_t> next_;
-    std::vector<std::int32_t> bottom_;  // valid at tops
     std::vector<std::int32_t> extra_;   // valid at tops
-    std::vector<std::int32_t> size_;    // valid at tops
+    std::vector<std::int32_t> size_;    // valid at tops; empty without countSizes
     std::vector<std::int32_t> path_;    // scratch for top()
 };

@@ -16,53 +16,79 @@ std::uint64_t hash_id(std::string_view id)
 }
 }  // namespace
 
-ThreadIdIndex::ThreadIdIndex(const std::vector<const MailText*>& ids, const ThreadOrder& order,
-                             WorkProgress& progress, std::uint64_t unitsBefore)
-    : order_(order), groupOf_(ids.size(), -1), left_(ids.size(), -1), right_(ids.size(), -1),
-      priority_(ids.size(), 0)
+ThreadIdIndex::ThreadIdIndex(std::int32_t n, const IdAt& idAt, const ThreadOrder& order, WorkProgress& progress,
+                             std::uint64_t unitsBefore)
+    : order_(order), idAt_(idAt), groupOf_(static_cast<std::size_t>(n), -1), left_(static_cast<std::size_t>(n)),
+      right_(static_cast<std::size_t>(n)), priority_(static_cast<std::size_t>(n), 0)
 {
+    const auto count = static_cast<std::size_t>(n);
     // At most two thirds of the slots are ever used (one per distinct id).
     std::size_t capacity = 16;
-    while (capacity < ids.size() + ids.size() / 2)
+    while (capacity < count + count / 2)
         capacity *= 2;
     slots_.resize(capacity);
     const std::size_t mask = capacity - 1;
-    // The ids hashed first, on both cores; the index is then filled in order.
-    std::vector<std::uint64_t> hashes(ids.size());
-    ForEachInBlocksOnTwoCores(static_cast<std::int32_t>(ids.size()), [&progress](std::int32_t) { progress.Check(); },
-                              [&](std::int32_t x) { hashes[x] = ids[x]->empty() ? 0 : hash_id(*ids[x]); });
+    // One group per mail at most: reserved at once, no room doubled.
+    keys_.reserve(count);
+    roots_.reserve(count);
+    // The ids hashed first, on both cores, each hash kept in its mail's two
+    // treap links (its halves, until the mail goes into its treap); the
+    // index is then filled in order.
+    auto hashOf = [this](std::int32_t x) {
+        return std::uint64_t{static_cast<std::uint32_t>(left_[x])} << 32 | static_cast<std::uint32_t>(right_[x]);
+    };
+    ForEachInBlocksOnTwoCores(n, [&progress](std::int32_t) { progress.Check(); }, [&](std::int32_t x) {
+        const MailText& id = idAt(x);
+        const std::uint64_t h = id.empty() ? 0 : hash_id(id);
+        left_[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(h >> 32));
+        right_[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(h));
+    });
     std::uint64_t indexed = 0;
     for (std::int32_t x = order.first(); x >= 0; x = order.next(x)) {
         if ((++indexed & kReportMask) == 0)
             progress.Advance(unitsBefore + indexed);
-        const std::string_view id = *ids[x];
-        if (id.empty())
+        const MailText& id = idAt(x);
+        if (id.empty()) {
+            left_[x] = right_[x] = -1;
             continue;
-        const std::uint64_t h = hashes[x];
+        }
+        const std::uint64_t h = hashOf(x);
         const std::uint32_t t = tag(h);
         std::size_t at = h & mask;
-        while (slots_[at].group >= 0 && !(slots_[at].tag == t && *keys_[slots_[at].group] == id))
+        while (slots_[at].group >= 0 && !(slots_[at].tag == t && idAt(keys_[slots_[at].group]).view() == id.view()))
             at = (at + 1) & mask;
         if (slots_[at].group < 0) {
             slots_[at] = {t, static_cast<std::int32_t>(roots_.size())};
-            keys_.push_back(ids[x]);
+            keys_.push_back(x);
             roots_.push_back(-1);
         }
         groupOf_[x] = slots_[at].group;
         priority_[x] = thread_mail_priority(x);
         insert(x);
     }
+    // Many mails of few ids (a log stored several times over): the groups'
+    // roots stay, so they keep only their own room.
+    if (roots_.size() < roots_.capacity() / 2)
+        roots_.shrink_to_fit();
+}
+
+void ThreadIdIndex::forgetIds()
+{
+    // (v = {} would assign an empty list and keep the room.)
+    std::vector<Slot>().swap(slots_);
+    std::vector<std::int32_t>().swap(keys_);
+    idAt_ = nullptr;
 }
 
 std::int32_t ThreadIdIndex::find(std::string_view id) const
 {
-    if (id.empty())
+    if (id.empty() || slots_.empty())
         return -1;
     const std::uint64_t h = hash_id(id);
     const std::uint32_t t = tag(h);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = h & mask; slots_[at].group >= 0; at = (at + 1) & mask) {
-        if (slots_[at].tag == t && *keys_[slots_[at].group] == id)
+        if (slots_[at].tag == t && idAt_(keys_[slots_[at].group]).view() == id)
             return slots_[at].group;
     }
     return -1;

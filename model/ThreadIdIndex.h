@@ -9,6 +9,7 @@
 // that makes the treap a path. Splitting and merging are loops, so no stack
 // depth grows with the treap's height either.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +19,34 @@
 
 class ThreadIdIndex {
 public:
-    // ids[i] points at the MessageId of mail i (a view into its record);
+    // idAt(x) is the MessageId of mail x (0 <= x < n), a text of its record;
     // the records must outlive the index. The order must hold mails 0..n-1.
     // Every so many mails, progress advances to unitsBefore plus the mails
-    // indexed so far (and may throw WorkCancelled).
+    // indexed so far (and may throw WorkCancelled). idAt is called from two
+    // threads at once, and by find until forgetIds: it must last that long.
+    using IdAt = std::function<const MailText&(std::int32_t x)>;
+    ThreadIdIndex(std::int32_t n, const IdAt& idAt, const ThreadOrder& order, WorkProgress& progress = NoProgress(),
+                  std::uint64_t unitsBefore = 0);
+    // The same with ids[x] pointing at mail x's MessageId.
     ThreadIdIndex(const std::vector<const MailText*>& ids, const ThreadOrder& order,
-                  WorkProgress& progress = NoProgress(), std::uint64_t unitsBefore = 0);
+                  WorkProgress& progress = NoProgress(), std::uint64_t unitsBefore = 0)
+        : ThreadIdIndex(static_cast<std::int32_t>(ids.size()), [&ids](std::int32_t x) -> const MailText& { return *ids[x]; },
+                        order, progress, unitsBefore)
+    {
+    }
 
     std::int32_t groupCount() const { return static_cast<std::int32_t>(roots_.size()); }
     // The group of an id, or -1 when no mail holds it (always for "").
+    // Only until forgetIds.
     std::int32_t find(std::string_view id) const;
+    // Gives back the room that find needs (the hash table and each group's
+    // id, a third of the index): thread building asks for every named id
+    // first, then only walks the groups.
+    void forgetIds();
     // The group of mail x's own id, or -1 when it has none.
     std::int32_t groupOf(std::int32_t x) const { return groupOf_[x]; }
+    // The one mail of group g in the index, when g has exactly one.
+    std::int32_t soleHolder(std::int32_t g) const { return roots_[g]; }
 
     // The holder of group g standing nearest before / after mail x, or -1.
     // x itself is never returned.
@@ -57,8 +74,9 @@ public:
 private:
 
     const ThreadOrder& order_;
+    IdAt idAt_;  // until forgetIds
     std::vector<Slot> slots_;                    // open addressing, power of two
-    std::vector<const MailText*> keys_;  // per group: the id of its first holder
+    std::vector<std::int32_t> keys_;     // per group: its first holder
     std::vector<std::int32_t> roots_;      // per group: treap root
     std::vector<std::int32_t> groupOf_;    // per mail
     std::vector<std::int32_t> left_;       // per mail: treap children
