@@ -6,7 +6,9 @@
 #   - `tavix-cli tree` on 1,000,000 short mails (about 500 bytes each): at
 #     most 9 x `wc -l`;
 #   - peak memory of `tavix-cli tree` (reading and threading): at most the
-#     file's size plus 150 bytes per mail;
+#     file's size plus 150 bytes per mail on 2,500,000 minimal mails (a
+#     From, a Date and a Message-Id line each, about 38 bytes), and on the
+#     realistic log;
 #   - the search by what is shown on the realistic log: the first search
 #     (its store built) at most 2 x the load (`tavix-cli tree`), each later
 #     word at most 1 x `grep -c -i -F` (eight words in one command, less one
@@ -17,17 +19,18 @@
 # tavix-gen (kinds "real" and "short"), written to $TMPDIR (default /dev/shm
 # when it exists, else /tmp) and removed afterwards. Not run in CI.
 #
-#   bash bench/goals.sh BUILD_DIR [REAL_MAILS [SHORT_MAILS [RUNS]]]
+#   bash bench/goals.sh BUILD_DIR [REAL_MAILS [SHORT_MAILS [RUNS [MINIMAL_MAILS]]]]
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ "$1" = "--help" ]; then
-  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
   [ $# -ge 1 ] && exit 0 || exit 2
 fi
 build=$(cd "$1" && pwd)
 real_mails=${2:-200000}
 short_mails=${3:-1000000}
 runs=${4:-3}
+minimal_mails=${5:-2500000}
 cli=$build/app/cli/tavix-cli
 gen=$build/bench/gen/tavix-gen
 for tool in "$cli" "$gen" /usr/bin/time; do
@@ -58,7 +61,11 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else
 # one KIND MAILS GOAL: a log, its measures and the verdicts.
 one() {
   local kind=$1 mails=$2 goal=$3 log=$work/$1.log
-  "$gen" "$kind" "$mails" 1 "$log"
+  if [ "$kind" = minimal ]; then
+    awk -v n="$mails" 'BEGIN { for (i = 0; i < n; i++) printf "From:a\nDate:1\nMessage-Id:<%06d@m>\n.\n", i }' >"$log"
+  else
+    "$gen" "$kind" "$mails" 1 "$log"
+  fi
   local bytes
   bytes=$(stat -c %s "$log")
   measure wc -l "$log"
@@ -106,4 +113,5 @@ shown() {
 
 one real "$real_mails" 5
 one short "$short_mails" 9
+one minimal "$minimal_mails" -
 shown "$real_mails"
