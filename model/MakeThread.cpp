@@ -344,6 +344,18 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
 
     progress.Advance(3 * units);
     std::uint64_t relinked = 0;
+    // Each mail goes to the list's end in the final order, with its depth and
+    // its thread's number (as NumberThreads would give, without another pass
+    // over the list).
+    int threadNo = 0;
+    auto place = [&](std::int32_t x, std::int32_t depthOfX) {
+        MailLoginfo& m = *mail[x];
+        m.Depth = depthOfX;
+        if (depthOfX == 0)
+            ++threadNo;
+        m.ThreadNo = threadNo;
+        mails.splice(mails.end(), mails, mail[x]);
+    };
     if (c >= 0) {
         // The budget is used up with the walk at c: the rule places the rest.
         std::vector<std::int32_t> walked;
@@ -365,22 +377,19 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         for (const std::int32_t x : walked) {
             if ((++relinked & kRoundsMask) == 0)
                 progress.Advance(3 * units + relinked);
-            mail[x]->Depth = depthOf[x];
-            mails.splice(mails.end(), mails, mail[x]);
+            place(x, depthOf[x]);
         }
     } else {
         for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
             for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
                 if ((++relinked & kRoundsMask) == 0)
                     progress.Advance(3 * units + relinked);
-                mail[x]->Depth = blocks.depth(t) + blocks.below(x);
-                mails.splice(mails.end(), mails, mail[x]);
+                place(x, blocks.depth(t) + blocks.below(x));
             }
         }
     }
-    const bool numbered = log.NumberThreads();
     progress.Advance(4 * units);
-    return numbered;
+    return true;
 }
 
 bool mailcut::NumberThreads()

@@ -39,7 +39,8 @@ public:
     // Sorts Mails by date and moves every reply below the mail it answers;
     // sets Depth and ThreadNo. Called once, after a successful Read with mails.
     bool MakeThread();
-    // Numbers the threads of the final list (last step of MakeThread).
+    // Numbers the threads of the list as it stands (MakeThread numbers them
+    // while it puts the mails in their final order).
     bool NumberThreads();
 
     // Word search over whole threads. The word is folded in place (A-Z to
