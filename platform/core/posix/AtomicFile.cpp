@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/posix/TempName.h"
+
 namespace platform {
 namespace {
 
@@ -97,12 +99,8 @@ std::string ReadWholeFile(const std::string& path)
 std::optional<std::string> ReplaceFileContent(const std::string& path, const std::string& text)
 {
     const std::string target = WriteTarget(path);
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    if (dir.empty())
-        dir = "/";
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = (dir == "/" ? std::string() : dir) + "/." + base + ".tmp-XXXXXX";
+    const std::string dir = posix::FolderOf(target);
+    std::string tmp = posix::TempPattern(target);
 
     const mode_t mode = NewFileMode(target);
     std::vector<char> name(tmp.begin(), tmp.end());
