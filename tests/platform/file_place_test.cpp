@@ -93,6 +93,34 @@ TEST_F(FilePlace, NothingStandingUnderTheNameIsReplaced)
     EXPECT_FALSE(error.empty());
 }
 
+// A new file (an attachment saved) never replaces one already there: it
+// takes the next free numbered name, and leaves no temporary file.
+TEST_F(FilePlace, NewFileTakesTheNextFreeName)
+{
+    const std::string path = dir_.File("資料.pdf");
+    dir_.Put("資料_3.pdf", "third");
+    struct Step {
+        const char* text;
+        const char* name;
+    } steps[] = {{"one", "資料.pdf"}, {"two", "資料_2.pdf"}, {"four", "資料_4.pdf"}};
+    for (const Step& step : steps) {
+        const platform::NewFileResult r = platform::WriteNewFile(path, step.text);
+        ASSERT_FALSE(r.error) << *r.error;
+        EXPECT_EQ(r.path, dir_.File(step.name));
+        EXPECT_EQ(testutils::FileBytes(r.path), step.text);
+    }
+    EXPECT_EQ(testutils::FileBytes(dir_.File("資料.pdf")), "one");
+    EXPECT_EQ(testutils::FileBytes(dir_.File("資料_3.pdf")), "third");
+    EXPECT_EQ(testutils::CountEntries(dir_.Path()), 4);
+
+    platform::SetReplaceFaultAfterBytes(2);
+    const platform::NewFileResult full = platform::WriteNewFile(path, "five");
+    platform::SetReplaceFaultAfterBytes(std::nullopt);
+    EXPECT_TRUE(full.error);
+    EXPECT_EQ(testutils::CountEntries(dir_.Path()), 4) << "the temporary file removed";
+    EXPECT_TRUE(platform::WriteNewFile(dir_.File("missing") + "/x", "x").error);
+}
+
 #ifndef _WIN32
 // A name that nearly fills the file-name limit (255 bytes) still gets its
 // hidden temporary name beside it (a Windows path that long would pass
