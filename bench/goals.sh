@@ -154,7 +154,7 @@ export_goal() {
     local per
     per=$(awk -v w="$wall" -v n="$n" 'BEGIN { printf "%.1f", w * 1000000 / n }')
     [ -n "$first" ] || first=$per
-    printf '  %-26s wall %6s s  cpu %6s s  %s us a mail = %s x the first   goal <= 1.5\n' \
+    printf '  %-32s wall %6s s  cpu %6s s  %s us a mail = %s x the first   goal <= 1.5\n' \
       "--eml, $n mails of one name" "$wall" "$cpu" "$per" "$(ratio "$per" "$first")"
   done
   rm -f "$log"
