@@ -13,19 +13,27 @@
 #     (its store built) at most 2 x the load (`tavix-cli tree`), each later
 #     word at most 1 x `grep -c -i -F` (eight words in one command, less one
 #     word, over seven).
+#   - `tavix-cli export --eml` of 5,000 realistic mails into an empty folder:
+#     at most 4 x `--mbox` of the same mails; and of 10,000, 20,000 and
+#     40,000 mails of one subject and date (one name, numbered _2, _3, ...):
+#     linear, the time per mail at 40,000 at most 1.5 x the one at 10,000.
+#     The exported files go to a folder under BUILD_DIR (a disk, where
+#     flushing costs what it costs), a fresh one for every run.
 # Every figure is the best of RUNS runs (default 3) after one warm-up run
 # that also puts the file in the page cache; wall-clock and CPU time (user +
 # system; steadier on a busy machine) are both shown. The logs are made by
 # tavix-gen (kinds "real" and "short"), written to $TMPDIR (default /dev/shm
-# when it exists, else /tmp) and removed afterwards. Not run in CI.
+# when it exists, else /tmp) and removed afterwards. GOALS names the parts
+# to run (default "tree shown export"). Not run in CI.
 #
-#   bash bench/goals.sh BUILD_DIR [REAL_MAILS [SHORT_MAILS [RUNS [MINIMAL_MAILS]]]]
+#   [GOALS="tree shown export"] bash bench/goals.sh BUILD_DIR [REAL_MAILS [SHORT_MAILS [RUNS [MINIMAL_MAILS]]]]
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ "$1" = "--help" ]; then
-  sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'
   [ $# -ge 1 ] && exit 0 || exit 2
 fi
+goals=" ${GOALS:-tree shown export} "
 build=$(cd "$1" && pwd)
 real_mails=${2:-200000}
 short_mails=${3:-1000000}
@@ -39,7 +47,8 @@ done
 tmp=${TMPDIR:-}
 [ -n "$tmp" ] || { [ -d /dev/shm ] && tmp=/dev/shm || tmp=/tmp; }
 work=$(mktemp -d "$tmp/tavix-goals-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+exports=$(mktemp -d "$build/tavix-goals-export-XXXXXX")
+trap 'rm -rf "$work" "$exports"' EXIT
 
 wall=0 cpu=0 peak=0
 # measure CMD...: best wall, CPU (s) and peak resident memory (KB) of RUNS runs.
@@ -111,7 +120,50 @@ shown() {
   rm -f "$log"
 }
 
-one real "$real_mails" 5
-one short "$short_mails" 9
-one minimal "$minimal_mails" -
-shown "$real_mails"
+# into FORMAT LOG: the export of LOG into a fresh folder (--eml) or file,
+# the folders made under $exports before the clock starts.
+into() {
+  local format=$1 log=$2 i
+  for ((i = 0; i <= runs; i++)); do mkdir "$exports/$format-$i"; done
+  # measure runs the command runs + 1 times; each run takes the next folder.
+  printf '0' >"$exports/next"
+  measure sh -c 'n=$(cat "$1/next"); echo $((n + 1)) >"$1/next"; d=$1/$2-$n
+                 [ "$2" = eml ] && exec "$3" export --eml "$d" "$4"
+                 exec "$3" export --"$2" "$d/out" "$4"' sh "$exports" "$format" "$cli" "$log"
+  rm -rf "${exports:?}"/*
+}
+
+# export REAL_MAILS SAME_MAILS...: .eml files against mbox, then mails of one name.
+export_goal() {
+  local mails=$1 log=$work/export.log
+  shift
+  "$gen" real "$mails" 1 "$log"
+  into mbox "$log"
+  local mbox_wall=$wall mbox_cpu=$cpu
+  into eml "$log"
+  printf '\nexport of %d realistic mails\n' "$mails"
+  printf '  %-26s wall %6s s  cpu %6s s\n' "--mbox" "$mbox_wall" "$mbox_cpu"
+  printf '  %-26s wall %6s s  cpu %6s s\n' "--eml" "$wall" "$cpu"
+  printf '  %-26s wall %6s    cpu %6s    goal <= 4\n' "eml / mbox" "$(ratio "$wall" "$mbox_wall")" \
+    "$(ratio "$cpu" "$mbox_cpu")"
+  local n first=''
+  for n in "$@"; do
+    awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++)
+      printf "From: a@example.jp\nSubject: same\nDate: Mon, 3 Feb 2003 09:12:34 +0900\nMessage-Id: <%d@m>\n\nbody %d\n.\n", i, i }' >"$log"
+    into eml "$log"
+    local per
+    per=$(awk -v w="$wall" -v n="$n" 'BEGIN { printf "%.1f", w * 1000000 / n }')
+    [ -n "$first" ] || first=$per
+    printf '  %-32s wall %6s s  cpu %6s s  %s us a mail = %s x the first   goal <= 1.5\n' \
+      "--eml, $n mails of one name" "$wall" "$cpu" "$per" "$(ratio "$per" "$first")"
+  done
+  rm -f "$log"
+}
+
+case $goals in *" tree "*)
+  one real "$real_mails" 5
+  one short "$short_mails" 9
+  one minimal "$minimal_mails" - ;;
+esac
+case $goals in *" shown "*) shown "$real_mails" ;; esac
+case $goals in *" export "*) export_goal 5000 10000 20000 40000 ;; esac

@@ -1,13 +1,10 @@
 #include "export/MailExport.h"
 
-#include <memory>
-#include <unordered_map>
-
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
-
-#include <sys/stat.h>
+#include <unordered_map>
 
 #include "message/Charset.h"
 #include "message/MailShow.h"
@@ -15,6 +12,7 @@
 #include "message/NotesDocument.h"
 #include "message/SafeFileName.h"
 #include "message/StoredMail.h"
+#include "platform/core/FilePlace.h"
 #include "platform/core/StreamedFile.h"
 
 namespace mailexport {
@@ -148,9 +146,15 @@ std::string JoinPath(const std::string& folder, const std::string& name)
 
 bool PathExists(const std::string& path)
 {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    return platform::KindOfPath(path) != platform::PathKind::Missing;
 }
+
+// An .eml file written under its temporary name, waiting for its own.
+struct EmlFile {
+    std::unique_ptr<platform::StreamedFile> file;
+    std::string wanted;  // the name made from the mail
+    std::string name;    // the name taken for it
+};
 
 // The mail parsed from its stored bytes, as ShowMail parses it.
 message::ShownMail Parse(const Item& item, const std::string& bytes)
@@ -165,6 +169,64 @@ std::string SenderAddress(const message::ShownMail& mail)
     if (mail.from.empty())
         return {};
     return mail.from.front().address;
+}
+
+// Writes the .eml files into the folder target: all under temporary names,
+// then flushed to disk at once, then each put under its name without
+// replacing anything; a name another program took meanwhile gives way to
+// the next free one.
+void ExportEml(const std::vector<Item>& items, const std::string& target, LogFiles& logs, WorkProgress& progress,
+               const Options& options, Result& result)
+{
+    if (!platform::IsFolder(target)) {
+        result.errorPath = target;
+        result.error = "is no folder";
+        result.fault = Fault::Output;
+        return;
+    }
+    NameTaker names([&](const std::string& name) { return PathExists(JoinPath(target, name)); });
+    std::vector<EmlFile> files;  // all put in place at the end
+    files.reserve(items.size());
+    std::string bytes;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!ReadItem(items[i], logs, bytes, result))
+            return;
+        const message::ShownMail shown = Parse(items[i], bytes);
+        EmlFile eml;
+        eml.wanted = EmlFileName(std::string_view(items[i].mail->Date), shown.subject);
+        eml.name = names.Take(eml.wanted);
+        const std::string path = JoinPath(target, eml.name);
+        eml.file = std::make_unique<platform::StreamedFile>();
+        if (Fail(result, path,
+                 eml.file->Open(path, platform::StreamedFile::Target::New, platform::StreamedFile::Sync::Later)) ||
+            Fail(result, path, eml.file->Write(EmlBytes(bytes, items[i].log->becky))) ||
+            Fail(result, path, eml.file->Close()))
+            return;
+        files.push_back(std::move(eml));
+        if (options.afterMail)
+            options.afterMail(i + 1);
+        progress.Advance(i + 1);
+    }
+    // One flush for the whole batch (a flush per file costs a disk round
+    // trip each) before any file takes its name.
+    if (!files.empty() && Fail(result, target, platform::SyncFilesIn(target)))
+        return;
+    for (EmlFile& eml : files) {
+        for (;;) {
+            const std::string path = JoinPath(target, eml.name);
+            std::string error;
+            const platform::Placed placed = eml.file->CommitAsNew(path, &error);
+            if (placed == platform::Placed::Done)
+                break;
+            if (placed == platform::Placed::Failed) {
+                Fail(result, path, error);
+                return;  // the files not yet in place go with their objects
+            }
+            eml.name = names.Take(eml.wanted);  // taken meanwhile by someone else
+        }
+    }
+    platform::SyncFolder(target);  // the names; a failure here loses no file
+    result.mails = items.size();
 }
 
 }  // namespace
@@ -214,15 +276,16 @@ std::string EmlFileName(std::string_view dateKey, std::string_view subject)
 
 std::string NameTaker::Take(const std::string& name)
 {
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (int n = 1;; ++n) {
-        const std::string candidate = n == 1 ? name : stem + "_" + std::to_string(n) + ext;
+    // Each name remembers the number to try next, so a thousand mails of
+    // one name cost a thousand looks, not half a million.
+    unsigned& next = next_[AsciiLower(name)];
+    for (unsigned n = std::max(next, 1u);; ++n) {
+        const std::string candidate = platform::NumberedFileName(name, n);
         const std::string key = AsciiLower(candidate);
         if (taken_.count(key) || (exists_ && exists_(candidate)))
             continue;
         taken_.insert(key);
+        next = n + 1;
         return candidate;
     }
 }
@@ -306,38 +369,18 @@ Result Export(const std::vector<Item>& items, Format format, const std::string& 
     try {
         progress.StartStep(0, items.size());
         if (format == Format::Eml) {
-            struct stat st;
-            if (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                result.errorPath = target;
-                result.error = "is no folder";
-                result.fault = Fault::Output;
-                return result;
-            }
-            NameTaker names([&](const std::string& name) { return PathExists(JoinPath(target, name)); });
-            std::vector<std::unique_ptr<platform::StreamedFile>> files;  // all renamed at the end
-            std::string bytes;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (!ReadItem(items[i], logs, bytes, result))
-                    return result;
-                const message::ShownMail shown = Parse(items[i], bytes);
-                const std::string path =
-                    JoinPath(target, names.Take(EmlFileName(std::string_view(items[i].mail->Date), shown.subject)));
-                auto file = std::make_unique<platform::StreamedFile>();
-                if (Fail(result, path, file->Open(path)) || Fail(result, path, file->Write(EmlBytes(bytes, items[i].log->becky))) ||
-                    Fail(result, path, file->Close()))
-                    return result;
-                files.push_back(std::move(file));
-                if (options.afterMail)
-                    options.afterMail(i + 1);
-                progress.Advance(i + 1);
-            }
-            for (std::unique_ptr<platform::StreamedFile>& file : files)
-                if (Fail(result, target, file->Commit()))
-                    return result;  // the files not yet renamed go with their objects
-            result.mails = items.size();
+            ExportEml(items, target, logs, progress, options, result);
             return result;
         }
 
+        const platform::PathKind kind = platform::KindOfPath(target);
+        if (kind == platform::PathKind::Folder || kind == platform::PathKind::SymbolicLink ||
+            kind == platform::PathKind::Other) {
+            result.errorPath = target;
+            result.error = platform::NotRegularFileText(kind);
+            result.fault = Fault::Target;
+            return result;
+        }
         platform::StreamedFile file;
         if (Fail(result, target, file.Open(target)))
             return result;

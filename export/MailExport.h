@@ -11,7 +11,8 @@
 // the logs are only ever read.
 #include <cstddef>
 #include <functional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ enum class Fault {
     LogChanged,     // a log is no longer what was loaded
     LogUnreadable,  // a log cannot be read (error: the system's text)
     Output,         // an output cannot be made or written (error: the system's text)
+    Target,         // the mbox or CSV target is a folder, a symbolic link (never followed),
+                    // a device, a FIFO or a socket: refused before anything is read
 };
 
 struct Result {
@@ -66,6 +69,10 @@ struct Options {
 
 // Writes items (in their order) to target: a folder for Eml, a file for
 // Mbox and Csv. The progress counts mails and may cancel between them.
+// .eml files never replace anything: a name taken (also by another program
+// while the export runs) gives way to the next free one. An mbox or CSV
+// target replaces a regular file there, which keeps its permission bits;
+// anything else under that name is refused (Fault::Target).
 Result Export(const std::vector<Item>& items, Format format, const std::string& target,
               WorkProgress& progress, const Options& options = {});
 
@@ -82,8 +89,10 @@ constexpr std::size_t kMaxEmlSubjectBytes = 100;
 std::string EmlFileName(std::string_view dateKey, std::string_view subject);
 
 // Hands out file names of one folder: a name already given (or present in
-// the folder, by exists) gets "_2", "_3", ... before its extension. Names
-// are compared without regard to ASCII case (as Windows compares them).
+// the folder, by exists) gets "_2", "_3", ... before its extension
+// (platform::NumberedFileName). Names are compared without regard to ASCII
+// case (as Windows compares them). Each name remembers where its numbers
+// go on, so n mails of one name take O(n) looks in all.
 class NameTaker {
 public:
     explicit NameTaker(std::function<bool(const std::string&)> exists = {}) : exists_(std::move(exists)) {}
@@ -91,7 +100,8 @@ public:
 
 private:
     std::function<bool(const std::string&)> exists_;
-    std::set<std::string> taken_;  // ASCII lower case
+    std::unordered_set<std::string> taken_;           // ASCII lower case
+    std::unordered_map<std::string, unsigned> next_;  // a name asked for (lower case) -> its next number
 };
 
 // The "From " line that starts a message of an mbox: the sender's address

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include <glib.h>
+
 #include "message/Charset.h"
 
 namespace message {
@@ -40,8 +42,32 @@ std::string SafeFileName(std::string_view nameIn, std::string_view fallback, std
     std::string_view last = std::string_view(name).substr(from == std::string::npos ? 0 : from + 1);
     std::string out;
     out.reserve(last.size());
-    for (char c : last)
-        out += Reserved(static_cast<unsigned char>(c)) ? '_' : c;
+    for (std::size_t at = 0; at < last.size();) {
+        const unsigned char c = static_cast<unsigned char>(last[at]);
+        if (c < 0x80) {
+            out += Reserved(c) ? '_' : static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        // The text is valid UTF-8 here: one whole character.
+        const char* from = last.data() + at;
+        const std::size_t size = static_cast<std::size_t>(g_utf8_next_char(from) - from);
+        switch (g_unichar_type(g_utf8_get_char(from))) {
+        case G_UNICODE_FORMAT:
+            // Invisible characters that change how a name looks: bidi
+            // controls make "invoice<U+202E>lmx.exe" show as "invoiceexe.xml".
+            break;
+        case G_UNICODE_CONTROL:             // C1 controls
+        case G_UNICODE_LINE_SEPARATOR:      // U+2028
+        case G_UNICODE_PARAGRAPH_SEPARATOR: // U+2029
+            out += '_';
+            break;
+        default:
+            out.append(from, size);
+            break;
+        }
+        at += size;
+    }
     // No leading blanks or dots (hidden files, ".", ".."), no trailing ones.
     const std::size_t b = out.find_first_not_of(". ");
     out = b == std::string::npos ? std::string() : out.substr(b);

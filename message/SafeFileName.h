@@ -3,6 +3,10 @@
 // made safe to offer as a file name on Linux and Windows alike: no folder
 // parts, no "..", no control or reserved characters, no reserved device
 // name, no trailing dots or blanks, at most maxBytes bytes of UTF-8.
+// Invisible format characters (Unicode category Cf: bidi controls such as
+// U+202E, zero-width characters, U+FEFF) are dropped, so a name shows what
+// it is; C1 controls and the line and paragraph separators become "_" as
+// the other controls do.
 #include <cstddef>
 #include <string>
 #include <string_view>

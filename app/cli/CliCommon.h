@@ -11,6 +11,8 @@ constexpr int kExitCannotRead = 1;      // missing, unreadable or not a regular 
                                         // also: standard output failed
 constexpr int kExitUsage = 2;
 constexpr int kExitUnknownFormat = 3;   // readable, but neither log format
+constexpr int kExitSignalBase = 128;    // work cancelled by a signal: 128 + its number
+                                        // (SIGINT 130, SIGTERM 143), as a shell reports it
 
 using Args = std::vector<std::string>;  // the arguments after the command name
 

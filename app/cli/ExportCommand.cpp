@@ -7,6 +7,7 @@
 #include "app/cli/SearchOptions.h"
 #include "export/ExportList.h"
 #include "export/MailExport.h"
+#include "platform/core/Interrupt.h"
 
 namespace cli {
 namespace {
@@ -20,17 +21,25 @@ const char kHelp[] =
     "every mail of every hit thread (the options and rules of 'search'):\n"
     "  --eml DIR    one file <date>_<subject>.eml per mail in the folder DIR:\n"
     "               the mail's stored bytes without the terminator line, CR LF\n"
-    "               line ends; a name already there gets _2, _3, ...\n"
+    "               line ends; nothing there is ever replaced: a name already\n"
+    "               taken (also by another program meanwhile) gets _2, _3, ...\n"
     "  --mbox FILE  one mbox file (mboxrd): a 'From ' line with the sender's\n"
     "               address and the date, the stored bytes with LF line ends,\n"
     "               lines matching '>*From ' with one more '>'\n"
     "  --csv FILE   a list, UTF-8 with a BOM, RFC 4180: log file, thread number,\n"
     "               depth, date, sender, To, subject, attachment names\n"
-    "A Becky log's lines that start with '.' stay as stored. Files are written\n"
-    "under a temporary name and renamed at the end: a failed export leaves no\n"
-    "half-written file. Writes \"<n> mails exported\" to standard output.\n"
-    "Exit 0 done; 1 an output that cannot be written, or a log that changed\n"
-    "or cannot be read since it was loaded; 2 a usage error.\n";
+    "An mbox or CSV FILE that exists is replaced when it is a regular file (its\n"
+    "permission bits kept); a folder, a symbolic link (never followed: name the\n"
+    "file it points to), a device, a FIFO or a socket is refused. A Becky log's\n"
+    "lines that start with '.' stay as stored. Files are written under a\n"
+    "temporary name and put in place at the end: a failed or cancelled export\n"
+    "(Ctrl+C, SIGTERM) leaves no half-written or temporary file. Writes\n"
+    "\"<n> mails exported\" to standard output.\n"
+    "Exit 0 done; 1 a FILE that is refused (missing, unreadable, in neither\n"
+    "format, named twice: then nothing is written), an output that cannot be\n"
+    "written, or a log that changed or cannot be read since it was loaded;\n"
+    "2 a usage error; 128 + the signal's number when cancelled by SIGINT (130)\n"
+    "or SIGTERM (143).\n";
 
 }  // namespace
 
@@ -48,7 +57,11 @@ int RunExport(const Args& args)
                                                            : mailexport::Format::Csv;
 
     session::OpenLogs logs;
-    OpenAllTicked(parsed.files, logs);
+    if (OpenAllTicked(parsed.files, logs) > 0) {
+        // Half the named logs would pass for all of them.
+        ReportFile(target, "not written: a FILE was refused");
+        return EndRun(kExitCannotRead);
+    }
     mailexport::ExportList list;
     if (parsed.steps.empty()) {
         for (std::size_t i = 0; i < logs.Count(); ++i)
@@ -58,7 +71,18 @@ int RunExport(const Args& args)
         RunSearches(parsed, logs);
         list.AddHits(logs.Hits());
     }
-    const mailexport::Result result = mailexport::Export(list.Items(), format, target, NoProgress());
+    WorkProgress progress;
+    mailexport::Result result;
+    int signal = 0;
+    {
+        const platform::CancelOnInterrupt interrupt(progress);
+        result = mailexport::Export(list.Items(), format, target, progress);
+        signal = interrupt.Signal();
+    }
+    if (result.cancelled) {
+        ReportFile(target, "not written: cancelled by signal " + std::to_string(signal));
+        return EndRun(kExitSignalBase + signal);
+    }
     if (!result.Ok()) {
         ReportFile(result.errorPath, result.error);
         return EndRun(kExitCannotRead);

@@ -82,22 +82,26 @@ int ParseSearchArgs(const Args& args, const char* command, const char* help,
 
 // A file that opens but cannot be read stays open (a viewer exists) but
 // takes no part.
-void OpenAllTicked(const std::vector<std::string>& files, session::OpenLogs& logs)
+std::size_t OpenAllTicked(const std::vector<std::string>& files, session::OpenLogs& logs)
 {
+    std::size_t refused = 0;
     for (const std::string& path : files) {
         std::string error;
         const session::OpenResult result = logs.Open(path, &error);
         if (result != session::OpenResult::Opened) {
             ReportRefused(path, result, error);
+            ++refused;
             continue;
         }
         const std::size_t index = logs.Count() - 1;
         if (!logs.Load(index)) {
             ReportRefused(path, session::OpenResult::CannotRead, logs[index].ReadError);
+            ++refused;
             continue;
         }
         logs.Tick(index, true);
     }
+    return refused;
 }
 
 void RunSearches(SearchArgs& args, session::OpenLogs& logs)

@@ -2,6 +2,7 @@
 // What `search` and `export` share: the search options (--new, --and, --or)
 // with their rules, the files opened as the open command opens them, all
 // ticked, and the searches run over them in the order given.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,8 +38,8 @@ int ParseSearchArgs(const Args& args, const char* command, const char* help,
                     const std::vector<std::string>& ownOptions, SearchArgs& out);
 
 // Opens the files in order as the open command does, all ticked; a refused
-// file is reported and left out.
-void OpenAllTicked(const std::vector<std::string>& files, session::OpenLogs& logs);
+// file is reported and left out. Returns how many were refused.
+std::size_t OpenAllTicked(const std::vector<std::string>& files, session::OpenLogs& logs);
 
 // Runs the searches in order by the rule of args (the byte rule's words
 // encoded to code page 932 first).

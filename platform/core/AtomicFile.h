@@ -20,6 +20,19 @@ std::string ReadWholeFile(const std::string& path);
 // done, else the reason of the failure; the temporary file is removed then.
 std::optional<std::string> ReplaceFileContent(const std::string& path, const std::string& text);
 
+// Writes text to a new file at path, or, when something stands there (or
+// comes there meanwhile), at the first free one of its numbered names
+// (NumberedFileName: "a_2.pdf", "a_3.pdf", ...): written and flushed under a
+// temporary name in the same folder, then put in place without replacing
+// anything (PlaceWithoutReplacing). The path the file took, or the reason
+// of the failure (the temporary file removed then). A file saved where the
+// user may already have one (an attachment) never destroys that one.
+struct NewFileResult {
+    std::string path;                  // the file's path when written
+    std::optional<std::string> error;  // why not
+};
+NewFileResult WriteNewFile(const std::string& path, const std::string& text);
+
 // The points between the steps of a replacement.
 enum class ReplaceStep {
     TempWritten,  // the text is in the temporary file, not yet flushed

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "export/ExportList.h"
 #include "export/MailExport.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/FilePlace.h"
 #include "tests/Utils/TempFolder.h"
 
 namespace {
@@ -31,6 +36,9 @@ TEST(EmlFileName, HostileSubjectsMadeSafe)
         {" trailing dots. . ", "20030203-091234_trailing dots.eml"},
         {"資料.pdf", "20030203-091234_資料.pdf.eml"},
         {"\xff\xfe bad utf-8", "20030203-091234_\xEF\xBF\xBD\xEF\xBF\xBD bad utf-8.eml"},
+        // U+202E turns the rest around on screen: "invoiceexe.xml"; U+200B, U+2066 and U+FEFF show nothing.
+        {"invoice\xE2\x80\xAElmx.exe", "20030203-091234_invoicelmx.exe.eml"},
+        {"\xEF\xBB\xBF" "a\xE2\x80\x8B" "b\xE2\x81\xA6" "c", "20030203-091234_abc.eml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mailexport::EmlFileName("2003/02/03 09:12:34", c.subject), c.name) << c.subject;
@@ -56,6 +64,24 @@ TEST(NameTaker, NumbersWhereNamesMeet)
     EXPECT_EQ(names.Take("a.eml"), "a_2.eml");
     EXPECT_EQ(names.Take("A.EML"), "A_3.EML");  // the same name on Windows
     EXPECT_EQ(names.Take("b.eml"), "b_2.eml");  // in the folder already
+}
+
+// n mails of one name in a folder that holds n of its numbered names
+// already: each name goes on from where the last one stopped.
+TEST(NameTaker, ManyOfOneNameTakeLinearLooks)
+{
+    constexpr unsigned kPresent = 2000, kTaken = 2000;
+    std::set<std::string> present;
+    for (unsigned n = 1; n <= kPresent; ++n)
+        present.insert(platform::NumberedFileName("a.eml", n));
+    std::size_t looks = 0;
+    mailexport::NameTaker names([&](const std::string& name) {
+        ++looks;
+        return present.count(name) > 0;
+    });
+    for (unsigned i = 1; i <= kTaken; ++i)
+        ASSERT_EQ(names.Take("a.eml"), platform::NumberedFileName("a.eml", kPresent + i));
+    EXPECT_LE(looks, 3u * (kPresent + kTaken)) << "the numbers were counted up from _2 for every mail";
 }
 
 TEST(Mbox, FromLineAndQuoting)
@@ -222,6 +248,103 @@ TEST_F(ExportRun, EmlFilesHoldTheStoredBytes)
               "From: u1@example.jp\r\nSubject: mail 1\r\nDate: Mon, 3 Feb 2003 09:12:01 +0900\r\n"
               "Message-Id: <1@x>\r\n\r\nFrom the body 1\r\n");
     EXPECT_EQ(testutils::CountEntries(out), 3);
+}
+
+// Names another program takes while the export writes (after the names
+// were chosen, before the files are put under them): nothing of theirs is
+// replaced, and the mails take the next free names.
+TEST_F(ExportRun, EmlNeverReplacesANameTakenMeanwhile)
+{
+    Load(3);
+    const std::string out = dir_.File("eml");
+    std::filesystem::create_directory(out);
+    const std::string victim = dir_.Put("victim", "keep");
+    mailexport::Options options;
+    options.afterMail = [&](std::size_t done) {
+        if (done != 3)
+            return;
+        testutils::PutFile(out + "/20030203-091200_mail 0.eml", "theirs");
+        std::filesystem::create_symlink(victim, out + "/20030203-091201_mail 1.eml");
+    };
+    const mailexport::Result r = mailexport::Export(list_.Items(), Format::Eml, out, NoProgress(), options);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.mails, 3u);
+    EXPECT_EQ(testutils::FileBytes(out + "/20030203-091200_mail 0.eml"), "theirs");
+    EXPECT_TRUE(std::filesystem::is_symlink(out + "/20030203-091201_mail 1.eml"));
+    EXPECT_EQ(testutils::FileBytes(victim), "keep");
+    EXPECT_NE(testutils::FileBytes(out + "/20030203-091200_mail 0_2.eml").find("From the body 0"), std::string::npos);
+    EXPECT_NE(testutils::FileBytes(out + "/20030203-091201_mail 1_2.eml").find("From the body 1"), std::string::npos);
+    EXPECT_NE(testutils::FileBytes(out + "/20030203-091202_mail 2.eml").find("From the body 2"), std::string::npos);
+    EXPECT_EQ(testutils::CountEntries(out), 5) << "no temporary file left";
+}
+
+// An mbox or CSV target that is no regular file is refused before anything
+// is written, and left as it is; a symbolic link is not followed.
+TEST_F(ExportRun, TargetThatIsNoRegularFileRefused)
+{
+    Load(2);
+    const std::string victim = dir_.Put("victim", "keep");
+    std::filesystem::create_symlink(victim, dir_.File("link"));
+    std::filesystem::create_symlink(dir_.File("nowhere"), dir_.File("dangling"));
+    ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_.File("folder"));
+    struct Case {
+        std::string name;
+        const char* error;
+    } cases[] = {
+        {"link", "symbolic link"},
+        {"dangling", "symbolic link"},
+        {"fifo", "no regular file"},
+        {"folder", "is a folder"},
+    };
+    for (Format format : {Format::Mbox, Format::Csv}) {
+        for (const Case& c : cases) {
+            const std::string target = dir_.File(c.name);
+            const mailexport::Result r = mailexport::Export(list_.Items(), format, target, NoProgress());
+            EXPECT_EQ(r.fault, mailexport::Fault::Target) << c.name;
+            EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+            EXPECT_EQ(r.errorPath, target);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("dangling")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("nowhere")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_.File("fifo")));
+    EXPECT_EQ(testutils::FileBytes(victim), "keep");
+    EXPECT_EQ(testutils::CountEntries(dir_.Path()), 6) << "no temporary file left";
+}
+
+// A regular target is replaced and keeps its permission bits.
+TEST_F(ExportRun, ReplacedTargetKeepsItsMode)
+{
+    Load(2);
+    for (mode_t mode : {0600, 0640, 0604}) {
+        for (Format format : {Format::Mbox, Format::Csv}) {
+            const std::string target = dir_.Put("out", "old");
+            ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+            const mailexport::Result r = mailexport::Export(list_.Items(), format, target, NoProgress());
+            ASSERT_TRUE(r.Ok()) << r.error;
+            EXPECT_NE(testutils::FileBytes(target), "old");
+            struct stat st;
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, mode);
+        }
+    }
+}
+
+// A target whose name nearly fills the file-name limit: the temporary name
+// beside it stays within the limit too.
+TEST_F(ExportRun, TargetOfALongName)
+{
+    Load(2);
+    // The second is cut for its temporary name inside a character.
+    for (const std::string& name : {std::string(250, 'm'), std::string(242, 'x') + "\xE4\xBB\xB6" "zz.csv"}) {
+        const std::string target = dir_.File(name);
+        const mailexport::Result r = mailexport::Export(list_.Items(), Format::Csv, target, NoProgress());
+        EXPECT_TRUE(r.Ok()) << name.size() << ": " << r.error;
+        EXPECT_NE(testutils::FileBytes(target).find("mail 1"), std::string::npos);
+    }
+    EXPECT_EQ(testutils::CountEntries(dir_.Path()), 3);
 }
 
 }  // namespace

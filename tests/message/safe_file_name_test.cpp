@@ -32,6 +32,16 @@ TEST(SafeFileName, HostileNames)
         {"COM10", "COM10"},
         {"console", "console"},
         {"bad\xff" "byte", "bad\xEF\xBF\xBD" "byte"},
+        // Format characters (Cf) are dropped: U+202E shows "invoice\u202Elmx.exe" as
+        // "invoiceexe.xml"; U+200B, U+200F, U+2066, U+FEFF, U+00AD and U+E0041 show nothing.
+        {"invoice\xE2\x80\xAE" "lmx.exe", "invoicelmx.exe"},
+        {"\xE2\x81\xA6" "a\xE2\x80\x8B" "b\xE2\x80\x8F" "c\xEF\xBB\xBF" "d\xC2\xAD" "e\xF3\xA0\x81\x81.txt",
+         "abcde.txt"},
+        {"\xE2\x80\xAE", "attachment"},
+        {"CON\xE2\x80\x8B.txt", "_CON.txt"},
+        // C1 controls and the line and paragraph separators are controls too.
+        {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d", "a_b_c_d"},
+        {"資料\xE2\x80\x8B.pdf", "資料.pdf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(message::SafeFileName(c.name), c.safe) << c.name;

@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/FilePlace.h"
+#include "platform/core/posix/TempName.h"
+
 namespace platform {
 namespace {
 
@@ -97,12 +100,8 @@ std::string ReadWholeFile(const std::string& path)
 std::optional<std::string> ReplaceFileContent(const std::string& path, const std::string& text)
 {
     const std::string target = WriteTarget(path);
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    if (dir.empty())
-        dir = "/";
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = (dir == "/" ? std::string() : dir) + "/." + base + ".tmp-XXXXXX";
+    const std::string dir = posix::FolderOf(target);
+    std::string tmp = posix::TempPattern(target);
 
     const mode_t mode = NewFileMode(target);
     std::vector<char> name(tmp.begin(), tmp.end());
@@ -139,6 +138,64 @@ std::optional<std::string> ReplaceFileContent(const std::string& path, const std
         ::close(dirFd);
     }
     return std::nullopt;
+}
+
+NewFileResult WriteNewFile(const std::string& path, const std::string& text)
+{
+    NewFileResult result;
+    const std::string dir = posix::FolderOf(path);
+    std::string pattern = posix::TempPattern(path);
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        result.error = Reason(errno);
+        return result;
+    }
+    const std::string tmp = name.data();
+    auto fail = [&](std::string reason) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.c_str());
+        result.error = std::move(reason);
+        return result;
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (std::optional<std::string> reason = WriteAll(fd, text))
+        return fail(*reason);
+    if (detail::FailAtStep(ReplaceStep::TempWritten))
+        return fail("injected fault");
+    if (::fsync(fd) != 0)
+        return fail(Reason(errno));
+    const int rc = ::close(fd);
+    fd = -1;
+    if (rc != 0)
+        return fail(Reason(errno));
+    if (detail::FailAtStep(ReplaceStep::TempFlushed))
+        return fail("injected fault");
+    // A bound, so that a file system answering "taken" to every name
+    // cannot keep us here.
+    constexpr unsigned kMostNames = 100000;
+    for (unsigned n = 1; n <= kMostNames; ++n) {
+        const std::string candidate = NumberedFileName(path, n);
+        std::string error;
+        switch (PlaceWithoutReplacing(tmp, candidate, &error)) {
+        case Placed::Done:
+            if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+                ::fsync(dirFd);
+                ::close(dirFd);
+            }
+            result.path = candidate;
+            return result;
+        case Placed::Failed:
+            return fail(error);
+        case Placed::NameTaken:
+            break;
+        }
+    }
+    return fail(Reason(EEXIST));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FilePlace.h"
 #include "platform/core/win/Utf16.h"
 
 namespace platform {
@@ -149,6 +150,66 @@ std::optional<std::string> ReplaceFileContent(const std::string& path, const std
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(LastErrorText());
     return std::nullopt;
+}
+
+NewFileResult WriteNewFile(const std::string& path, const std::string& text)
+{
+    NewFileResult result;
+    const std::optional<std::wstring> target = win::WidenUtf8(path);
+    if (!target || target->empty()) {
+        result.error = win::ErrorText(ERROR_INVALID_NAME);
+        return result;
+    }
+    wchar_t tmpName[MAX_PATH + 1];
+    if (::GetTempFileNameW(FolderOf(*target).c_str(), L"new", 0, tmpName) == 0) {
+        result.error = LastErrorText();
+        return result;
+    }
+    const std::wstring tmp = tmpName;
+    const std::string tmpUtf8 = win::NarrowToUtf8(tmp);
+    auto fail = [&](std::string reason) {
+        ::DeleteFileW(tmp.c_str());
+        result.error = std::move(reason);
+        return result;
+    };
+    {
+        Handle h(::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr));
+        if (!h.valid())
+            return fail(LastErrorText());
+        if (std::optional<std::string> reason = WriteAll(h.get(), text)) {
+            h.Close();
+            return fail(*reason);
+        }
+        if (detail::FailAtStep(ReplaceStep::TempWritten)) {
+            h.Close();
+            return fail("injected fault");
+        }
+        if (!::FlushFileBuffers(h.get())) {
+            std::string reason = LastErrorText();
+            h.Close();
+            return fail(reason);
+        }
+        if (!h.Close())
+            return fail(LastErrorText());
+    }
+    if (detail::FailAtStep(ReplaceStep::TempFlushed))
+        return fail("injected fault");
+    constexpr unsigned kMostNames = 100000;
+    for (unsigned n = 1; n <= kMostNames; ++n) {
+        const std::string candidate = NumberedFileName(path, n);
+        std::string error;
+        switch (PlaceWithoutReplacing(tmpUtf8, candidate, &error)) {
+        case Placed::Done:
+            result.path = candidate;
+            return result;
+        case Placed::Failed:
+            return fail(error);
+        case Placed::NameTaken:
+            break;
+        }
+    }
+    return fail(win::ErrorText(ERROR_FILE_EXISTS));
 }
 
 }  // namespace platform
