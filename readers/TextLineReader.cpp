@@ -81,6 +81,7 @@ bool TextLineReader::Seek(std::uint64_t offset)
     }
     pos_ = end_ = blockRead_ = 0;
     read_ = offset;
+    eof_ = false;
     return true;
 }
 

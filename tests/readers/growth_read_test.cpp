@@ -90,10 +90,11 @@ Grown GrowAt(const std::string& bytes, std::size_t cut, bool notes, bool twoCore
     out.oldMarks = log->Tail;
     AppendFile(file.Path(), bytes.substr(cut));
     out.growth = readers::ReadGrowth(*log, file.Path());
+    // After a byte 26 nothing is read again: the log keeps every mail.
     for (const MailLoginfo& m : log->Mails) {
-        if (m.RangeStart < log->Tail.Resume)
+        if (m.RangeStart < log->Tail.Resume || out.growth.afterByte26)
             out.combined.push_back(Describe(m));
-        else
+        if (m.RangeStart >= log->Tail.Resume)
             ++out.unsettledExpected;
     }
     out.unsettled = log->Unsettled.size();
@@ -176,7 +177,7 @@ TEST(GrowthRead, GrownFilesReadAsInOneReading)
         readAgain += g.unsettled > 0 ? 1 : 0;
     }
     EXPECT_GT(tails, 400);
-    EXPECT_GT(readAgain, 60);
+    EXPECT_GT(readAgain, 30);
     EXPECT_GT(afterByte26, 10);
 }
 

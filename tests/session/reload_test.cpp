@@ -99,7 +99,7 @@ struct Opened {
         EXPECT_TRUE(logs.Load(0));
         logs.Tick(0, true);
         publishes = 0;
-        view.loaded = 0;
+        view.loaded = view.prepared = 0;
     }
     session::OpenLog& entry() { return logs[0]; }
 };
@@ -210,6 +210,12 @@ TEST(Reload, RewrittenGrownThenCutOrUnchanged)
         EXPECT_EQ(o.view.reloaded, 1);
         EXPECT_EQ(o.view.prepared, c.now.empty() ? 0 : 1);
         EXPECT_TRUE(o.entry().Loaded);
+        if (c.now.empty()) {
+            EXPECT_TRUE(o.entry().Log->Mails.empty());
+            EXPECT_TRUE(o.entry().Log->Hits.empty());
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{"データがありません"});
+            continue;
+        }
         const Fresh fresh = FreshLoad(o.path, {{"apple", SerchNew}});
         EXPECT_EQ(Tree(o.entry()), fresh.tree);
         EXPECT_EQ(o.entry().Log->Hits, fresh.hits);
@@ -237,15 +243,15 @@ TEST(Reload, HalfWrittenMailCompleted)
 TEST(Reload, NotesDocumentClosedByTheEndGoesOn)
 {
     auto doc = [](const std::string& subject, const std::string& id, const std::string& date) {
-        return "Subject: " + subject + "\nPostedDate: 03/05/17 " + date + "\n$AdditionalHeaders: Message-Id: <" + id +
-               ">\n$Revisions: x\nbody of " + subject + "\n";
+        return "$AdditionalHeaders: Message-Id: <" + id + ">\nSubject: " + subject + "\nPostedDate: 03/05/17 " + date +
+               "\n$Revisions: x\nbody of " + subject + "\n";
     };
     const std::string old = "\f\n" + doc("one", "1", "10:00:00") + "\f\n" + doc("two", "2", "11:00:00");
     Opened o(old, "log.txt");
     ASSERT_EQ(o.entry().Log->Mails.size(), 2u);
     const MailLoginfo* two = nullptr;
     for (const MailLoginfo& m : o.entry().Log->Mails)
-        two = std::string_view(m.Subject) == "two" ? &m : two;
+        two = std::string_view(m.MessageId) == "2" ? &m : two;
     ASSERT_NE(two, nullptr);
     Append(o.path, "more of two\n\f\n" + doc("three", "3", "12:00:00") + "\f\n");
     const ReloadResult r = o.logs.Reload(0);
