@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -391,7 +392,7 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     MailList& mails = log.Mails;
     WorkProgress& progress = log.Progress();
     progress.StepTotal(4 * static_cast<std::uint64_t>(mails.size()));
-    const std::vector<MailIt> mail =
+    std::vector<MailIt> mail =
         sorted_by_date(mails.begin(), mails.end(), mails.size(), [](MailIt it) { return it; }, progress);
     // Each mail goes to the list's end in the final order, with its depth and
     // its thread's number (as NumberThreads would give, without another pass
@@ -406,23 +407,57 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     });
     if (work)
         *work = done;
-    log.Threading = {!done.finishedByRule, done.walkVisits, mail.empty() ? std::string() : std::string(mail.back()->Date)};
+    // For threading appended mails later: the date order and the ids'
+    // marks (after the walk's own tables are gone; in date order the
+    // records are mostly in the order they were read into memory).
+    ThreadingState& state = log.Threading;
+    state.Exact = !done.finishedByRule;
+    state.Visits = done.walkVisits;
+    state.LatestDate = mail.empty() ? std::string() : std::string(mail.back()->Date);
+    state.IdMarks.clear();
+    state.IdMarks.reserve(3 * mail.size());
+    std::uint64_t marked = 0;
+    for (const MailIt it : mail) {
+        if ((++marked & kRoundsMask) == 0)
+            progress.Check();
+        append_id_marks(*it, state.IdMarks);
+    }
+    state.ByDate = std::move(mail);
     return true;
+}
+
+std::uint32_t thread_id_mark(std::string_view id)
+{
+    if (id.empty())
+        return 0;
+    std::uint64_t first = 0, last = 0;
+    const std::size_t n = std::min<std::size_t>(8, id.size());
+    std::memcpy(&first, id.data(), n);
+    std::memcpy(&last, id.data() + id.size() - n, n);
+    std::uint64_t h = first * 0x9E3779B97F4A7C15ull ^ (last + id.size()) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+void append_id_marks(const MailLoginfo& mail, std::vector<std::uint32_t>& marks)
+{
+    marks.push_back(thread_id_mark(mail.MessageId));
+    marks.push_back(thread_id_mark(mail.InReplyTo));
+    marks.push_back(thread_id_mark(mail.References));
 }
 
 ThreadPlan plan_threads(const std::vector<MailIt>& mails, std::uint64_t budget, WorkProgress& progress)
 {
     progress.StepTotal(4 * static_cast<std::uint64_t>(mails.size()));
-    const std::vector<MailIt> mail =
-        sorted_by_date(mails.begin(), mails.end(), mails.size(), [](auto it) { return *it; }, progress);
     ThreadPlan plan;
+    plan.byDate = sorted_by_date(mails.begin(), mails.end(), mails.size(), [](auto it) { return *it; }, progress);
     plan.order.reserve(mails.size());
     plan.depth.reserve(mails.size());
-    plan.work = walk_threads(mail, true, budget, progress, [&plan](MailIt it, std::int32_t depth) {
+    plan.work = walk_threads(plan.byDate, true, budget, progress, [&plan](MailIt it, std::int32_t depth) {
         plan.order.push_back(it);
         plan.depth.push_back(depth);
     });
-    plan.latestDate = mail.empty() ? std::string() : std::string(mail.back()->Date);
     return plan;
 }
 

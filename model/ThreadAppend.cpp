@@ -25,16 +25,14 @@ bool same_keys(const MailLoginfo& a, const MailLoginfo& b)
 }
 
 // A few ids (those of the late and new mails), asked about every old mail's
-// ids: a bit table on a cheap mix of an id's length and its first and last
-// eight bytes answers most questions without hashing the whole id; the set
-// answers the rest.
+// ids by their marks (thread_id_mark): a bit table answers most questions
+// without visiting the mail; the set answers the rest.
 class FewIds {
 public:
     void Add(std::string_view id)
     {
-        if (id.empty())
-            return;
-        ids_.insert(id);
+        if (!id.empty())
+            ids_.insert(id);
     }
     // After the last Add.
     void Seal()
@@ -45,36 +43,23 @@ public:
         bits_.assign(bits / 64, 0);
         mask_ = bits - 1;
         for (const std::string_view id : ids_) {
-            const std::uint64_t f = Mix(id) & mask_;
+            const std::uint32_t f = thread_id_mark(id) & mask_;
             bits_[f / 64] |= std::uint64_t{1} << (f % 64);
         }
     }
-    bool Has(std::string_view id) const
+    // False: no id of the set has this mark.
+    bool MayHave(std::uint32_t mark) const
     {
-        if (id.empty() || ids_.empty())
-            return false;
-        const std::uint64_t f = Mix(id) & mask_;
-        if ((bits_[f / 64] >> (f % 64) & 1) == 0)
-            return false;
-        return ids_.count(id) != 0;
+        const std::uint32_t f = mark & mask_;
+        return mark != 0 && !ids_.empty() && (bits_[f / 64] >> (f % 64) & 1) != 0;
     }
+    bool Has(std::string_view id) const { return !id.empty() && ids_.count(id) != 0; }
+    bool Empty() const { return ids_.empty(); }
 
 private:
-    static std::uint64_t Mix(std::string_view id)
-    {
-        std::uint64_t first = 0, last = 0;
-        const std::size_t n = std::min<std::size_t>(8, id.size());
-        std::memcpy(&first, id.data(), n);
-        std::memcpy(&last, id.data() + id.size() - n, n);
-        std::uint64_t h = first * 0x9E3779B97F4A7C15ull ^ (last + id.size()) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 31;
-        h *= 0xD6E8FEB86659FD93ull;
-        return h ^ (h >> 32);
-    }
-
     std::unordered_set<std::string_view> ids_;
     std::vector<std::uint64_t> bits_;
-    std::uint64_t mask_ = 0;
+    std::uint32_t mask_ = 0;
 };
 
 // Old mails looked at between two checks of the cancel wish.
@@ -106,7 +91,12 @@ void plan_whole(mailcut& log, const std::vector<MailIt>& fresh, AppendPlan& plan
     std::sort(mails.begin(), mails.end(), [](MailIt a, MailIt b) { return a->RangeStart < b->RangeStart; });
     mails.insert(mails.end(), fresh.begin(), fresh.end());
     plan.whole = plan_threads(mails, thread_budget(static_cast<std::int64_t>(mails.size())), progress);
-    plan.threading = {!plan.whole.work.finishedByRule, plan.whole.work.walkVisits, plan.whole.latestDate};
+    plan.exact = !plan.whole.work.finishedByRule;
+    plan.visits = plan.whole.work.walkVisits;
+    plan.latestDate = plan.whole.byDate.empty() ? std::string() : std::string(plan.whole.byDate.back()->Date);
+    plan.marks.reserve(3 * plan.whole.byDate.size());
+    for (const MailIt it : plan.whole.byDate)
+        append_id_marks(*it, plan.marks);
 
     // The old threads that keep exactly their mails: every mail of the new
     // thread old and settled (the unsettled ones read again), of one old
@@ -173,47 +163,50 @@ AppendPlan plan_append(mailcut& log, mailcut& tail, WorkProgress& progress)
         plan_whole(log, added, again, progress);
         return again;
     };
-    if (!log.Threading.Exact)
+    const ThreadingState& state = log.Threading;
+    const std::vector<MailIt>& byDate = state.ByDate;
+    if (!state.Exact || byDate.size() != log.Mails.size() || state.IdMarks.size() != 3 * byDate.size())
         return whole(AppendPlan::Why::NotExact);
     const std::uint64_t m = log.Mails.size();
     const std::uint64_t budget = thread_budget(static_cast<std::int64_t>(m + added.size()));
-    if (log.Threading.Visits > budget)
+    if (state.Visits > budget)
         return whole(AppendPlan::Why::Budget);
 
     plan.kind = AppendPlan::Kind::Placed;
-    plan.threading = log.Threading;
+    plan.exact = true;
+    plan.visits = state.Visits;
+    plan.latestDate = state.LatestDate;
+    plan.settled = byDate.size();
     if (added.empty() && unsettled.empty()) {
         plan.lastSettledThread = std::numeric_limits<int>::max();  // every thread kept
         return plan;
     }
-    // The unsettled mails keep their places; their threads' texts change.
-    std::unordered_set<const MailLoginfo*> replacedMails(unsettled.begin(), unsettled.end());
 
+    // The unsettled mails keep their places; their threads' texts change.
+    const std::unordered_set<const MailLoginfo*> replacedMails(unsettled.begin(), unsettled.end());
     // The new mails in date order (equal dates in file order).
     std::vector<MailIt> news = added;
     std::stable_sort(news.begin(), news.end(), [](MailIt a, MailIt b) { return *a < *b; });
     const std::string_view first = news.empty() ? std::string_view() : std::string_view(news.front()->Date);
-    const bool anyLate = !news.empty() && date_less(first, log.Threading.LatestDate);
+    const bool anyLate = !news.empty() && date_less(first, state.LatestDate);
     auto isLate = [&](const MailLoginfo& x) { return anyLate && date_less(first, x.Date); };
-
-    // L, in date order (equal dates in file order).
-    std::uint32_t seen = 0;
+    // L: the old mails by date after the earliest new one, in date order.
     if (anyLate) {
-        for (auto it = log.Mails.begin(); it != log.Mails.end(); ++it) {
-            if ((++seen & kCheckMask) == 0)
-                progress.Check();
-            if (isLate(*it))
-                plan.late.push_back(it);
-        }
-        std::sort(plan.late.begin(), plan.late.end(), [](MailIt a, MailIt b) { return a->RangeStart < b->RangeStart; });
-        std::stable_sort(plan.late.begin(), plan.late.end(), [](MailIt a, MailIt b) { return *a < *b; });
+        plan.settled = static_cast<std::size_t>(
+            std::upper_bound(byDate.begin(), byDate.end(), first,
+                             [](std::string_view d, MailIt x) { return date_less(d, x->Date); }) -
+            byDate.begin());
+        plan.late.assign(byDate.begin() + static_cast<std::ptrdiff_t>(plan.settled), byDate.end());
     }
     plan.lateMails = plan.late.size();
     // L and N in the grown log's date order: on equal dates the old first.
-    std::vector<MailIt> walked;
+    std::vector<MailIt>& walked = plan.walked;
     walked.reserve(plan.late.size() + news.size());
     std::merge(plan.late.begin(), plan.late.end(), news.begin(), news.end(), std::back_inserter(walked),
                [](MailIt a, MailIt b) { return *a < *b; });
+    plan.marks.reserve(3 * walked.size());
+    for (const MailIt it : walked)
+        append_id_marks(*it, plan.marks);
 
     FewIds held, named;
     for (const MailIt it : walked) {
@@ -224,28 +217,87 @@ AppendPlan plan_append(mailcut& log, mailcut& tail, WorkProgress& progress)
     held.Seal();
     named.Seal();
 
-    // The settled mails (P): none may name an id that L or N holds; those
-    // that hold an id L or N names are the walk's possible parents, in order.
-    std::vector<MailIt> parents;
-    MailIt lastSettled = log.Mails.end();
-    seen = 0;
-    for (auto it = log.Mails.begin(); it != log.Mails.end(); ++it) {
-        if ((++seen & kCheckMask) == 0)
+    // The settled mails (P), by their marks: those that hold an id L or N
+    // names are the walk's possible parents; those that name an id L or N
+    // holds would take it (and the whole log is threaded again) unless an id
+    // they name has a holder in P, which comes first.
+    std::vector<MailIt> parents, namers;
+    const std::uint32_t* marks = state.IdMarks.data();
+    for (std::size_t i = 0; i < plan.settled; ++i) {
+        if ((i & kCheckMask) == 0)
             progress.Check();
-        const MailLoginfo& x = *it;
-        if (isLate(x))
-            continue;
-        lastSettled = it;
-        if (held.Has(x.InReplyTo) || held.Has(x.References))
-            return whole(AppendPlan::Why::OldNamesNew);
-        if (named.Has(x.MessageId))
-            parents.push_back(it);
-        if (!replacedMails.empty() && replacedMails.count(&x)) {
-            plan.touched.insert(x.ThreadNo);
-            plan.replacedSettled.push_back(it);
+        const std::uint32_t* mark = marks + 3 * i;
+        if (named.MayHave(mark[0]) && named.Has(byDate[i]->MessageId))
+            parents.push_back(byDate[i]);
+        if ((held.MayHave(mark[1]) || held.MayHave(mark[2])) &&
+            (held.Has(byDate[i]->InReplyTo) || held.Has(byDate[i]->References)))
+            namers.push_back(byDate[i]);
+    }
+    if (!namers.empty()) {
+        FewIds asked;
+        for (const MailIt x : namers) {
+            asked.Add(x->InReplyTo);
+            asked.Add(x->References);
+        }
+        asked.Seal();
+        // The holders in P of what they name.
+        std::unordered_map<std::string_view, std::vector<const MailLoginfo*>> holders;
+        for (std::size_t i = 0; i < plan.settled; ++i) {
+            if ((i & kCheckMask) == 0)
+                progress.Check();
+            if (asked.MayHave(marks[3 * i]) && asked.Has(byDate[i]->MessageId))
+                holders[std::string_view(byDate[i]->MessageId)].push_back(&*byDate[i]);
+        }
+        for (const MailIt x : namers) {
+            bool settledParent = false;
+            for (const std::string_view id : {std::string_view(x->InReplyTo), std::string_view(x->References)}) {
+                const auto found = id.empty() ? holders.end() : holders.find(id);
+                if (found == holders.end())
+                    continue;
+                for (const MailLoginfo* h : found->second)
+                    settledParent = settledParent || h != &*x;
+            }
+            if (!settledParent)
+                return whole(AppendPlan::Why::OldNamesNew);
         }
     }
-    plan.lastSettledThread = lastSettled == log.Mails.end() ? 0 : lastSettled->ThreadNo;
+    // The parents in list order: by thread, and within a thread as its run
+    // in the list has them.
+    std::sort(parents.begin(), parents.end(), [](MailIt a, MailIt b) { return a->ThreadNo < b->ThreadNo; });
+    for (std::size_t i = 0; i < parents.size();) {
+        std::size_t j = i + 1;
+        while (j < parents.size() && parents[j]->ThreadNo == parents[i]->ThreadNo)
+            ++j;
+        if (j - i > 1) {
+            const int t = parents[i]->ThreadNo;
+            std::unordered_set<const MailLoginfo*> wanted;
+            for (std::size_t k = i; k < j; ++k)
+                wanted.insert(&*parents[k]);
+            auto it = parents[i];
+            while (it != log.Mails.begin() && std::prev(it)->ThreadNo == t)
+                --it;
+            std::size_t at = i;
+            for (; at < j && it != log.Mails.end(); ++it) {
+                if (wanted.count(&*it))
+                    parents[at++] = it;
+            }
+        }
+        i = j;
+    }
+    // The last P mail in the list: only L mails follow it.
+    auto lastSettled = log.Mails.end();
+    while (lastSettled != log.Mails.begin() && isLate(*std::prev(lastSettled)))
+        --lastSettled;
+    plan.lastSettledThread = lastSettled == log.Mails.begin() ? 0 : std::prev(lastSettled)->ThreadNo;
+    // The replaced unsettled mails of P: their threads' texts change.
+    if (!replacedMails.empty()) {
+        for (std::size_t i = 0; i < plan.settled; ++i) {
+            if (replacedMails.count(&*byDate[i])) {
+                plan.touched.insert(byDate[i]->ThreadNo);
+                plan.replacedSettled.push_back(byDate[i]);
+            }
+        }
+    }
 
     // The walk over L and N. Elements: the possible parents (0 .. r-1), the
     // end of P (r), then L and N in date order.
@@ -342,9 +394,9 @@ AppendPlan plan_append(mailcut& log, mailcut& tail, WorkProgress& progress)
         if (it->ThreadNo <= plan.lastSettledThread)
             plan.touched.insert(it->ThreadNo);
     }
-    plan.threading.Visits += visits;
-    if (!news.empty() && date_less(plan.threading.LatestDate, news.back()->Date))
-        plan.threading.LatestDate = std::string(news.back()->Date);
+    plan.visits += visits;
+    if (!news.empty() && date_less(plan.latestDate, news.back()->Date))
+        plan.latestDate = std::string(news.back()->Date);
     return plan;
 }
 
@@ -495,8 +547,27 @@ void apply_append(mailcut& log, mailcut& tail, AppendPlan& plan)
             }
         }
     }
+    ThreadingState& state = log.Threading;
+    state.Exact = plan.exact;
+    state.Visits = plan.visits;
+    state.LatestDate = plan.latestDate;
+    if (plan.kind == AppendPlan::Kind::Whole) {
+        state.ByDate = std::move(plan.whole.byDate);
+        state.IdMarks = std::move(plan.marks);
+    } else {
+        // P keeps its place by date; L and N follow. Room grows by an eighth
+        // at a time, not double.
+        const std::size_t size = plan.settled + plan.walked.size();
+        if (size > state.ByDate.capacity()) {
+            state.ByDate.reserve(size + size / 8);
+            state.IdMarks.reserve(3 * (size + size / 8));
+        }
+        state.ByDate.resize(plan.settled);
+        state.ByDate.insert(state.ByDate.end(), plan.walked.begin(), plan.walked.end());
+        state.IdMarks.resize(3 * plan.settled);
+        state.IdMarks.insert(state.IdMarks.end(), plan.marks.begin(), plan.marks.end());
+    }
     log.Stamp = stamp;
     log.Tail = marks;
     log.Unsettled = std::move(unsettled);
-    log.Threading = plan.threading;
 }

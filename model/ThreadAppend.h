@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "model/MailList.h"
@@ -84,12 +85,18 @@ struct AppendPlan {
     std::set<int> touched;         // old thread numbers (<= lastSettledThread) whose mails change
     std::vector<MailList::iterator> late;  // L
     std::vector<MailList::iterator> replacedSettled;  // the replaced unsettled mails in P
+    std::size_t settled = 0;       // P's mails: the first of the log's mails by date
+    std::vector<MailList::iterator> walked;  // L and N in date order: the rest by date after applying
     // Whole.
     ThreadPlan whole;
     std::vector<MailList::iterator> dropped;  // the unsettled mails that go
     std::vector<int> kept;  // old thread number -> the new one, or 0 where its mails changed
+    std::vector<std::uint32_t> marks;  // Placed: of walked; Whole: of whole.byDate
 
-    ThreadingState threading;  // the log's after applying
+    // The log's threading state after applying (besides its mails by date).
+    bool exact = true;
+    std::uint64_t visits = 0;
+    std::string latestDate;
 
     // The number after applying of old thread oldNo when it keeps exactly its
     // mails (and their texts), else 0.

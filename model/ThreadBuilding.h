@@ -3,6 +3,7 @@
 // the usual budget), and what a test can learn of that work.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/MailList.h"
@@ -36,7 +37,12 @@ struct ThreadPlan {
     std::vector<MailList::iterator> order;
     std::vector<std::int32_t> depth;  // of order[i]
     ThreadWork work;
-    std::string latestDate;
+    std::vector<MailList::iterator> byDate;  // the mails in date order (equal dates in file order)
 };
+
+// The three marks of mail's ids (ThreadingState::IdMarks) appended to marks.
+void append_id_marks(const MailLoginfo& mail, std::vector<std::uint32_t>& marks);
+// A 32-bit mark of an id: equal ids, equal marks (0 for "").
+std::uint32_t thread_id_mark(std::string_view id);
 ThreadPlan plan_threads(const std::vector<MailList::iterator>& mails, std::uint64_t budget,
                         WorkProgress& progress = NoProgress());

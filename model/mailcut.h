@@ -22,6 +22,12 @@ struct ThreadingState {
     std::uint64_t Visits = 0;
     // The Date that sorts last ("" without mails).
     std::string LatestDate;
+    // Every mail in date order (equal dates in file order), and per mail
+    // three marks of its ids (model/ThreadAppend.h, thread_id_mark): its
+    // own, In-Reply-To's and References', so that the ids of all mails can
+    // be looked over without visiting the records.
+    std::vector<MailList::iterator> ByDate;
+    std::vector<std::uint32_t> IdMarks;
 };
 
 // Search modes of mailcut::Serch.

@@ -256,6 +256,15 @@ void append_in_parts(std::mt19937& rng, std::vector<MailLoginfo> all, Tally& tal
             EXPECT_GE(log.Threading.Visits, work.walkVisits) << where;
         }
         EXPECT_EQ(log.Threading.LatestDate, full.Threading.LatestDate) << where;
+        // The mails by date with their ids' marks, as a whole threading leaves them.
+        auto starts = [](const ThreadingState& state) {
+            std::vector<std::uint64_t> out;
+            for (const MailList::iterator it : state.ByDate)
+                out.push_back(it->RangeStart);
+            return out;
+        };
+        EXPECT_EQ(starts(log.Threading), starts(full.Threading)) << where;
+        EXPECT_EQ(log.Threading.IdMarks, full.Threading.IdMarks) << where;
         if (plan.kind == AppendPlan::Kind::Placed) {
             EXPECT_FALSE(work.finishedByRule) << where;
             EXPECT_TRUE(plan.replaced) << where;
