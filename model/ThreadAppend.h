@@ -7,11 +7,15 @@
 // The mails in date order fall into three runs: the old mails that sort
 // before the earliest new one (the settled run, P), the old ones that sort
 // after it (the late run, L; usually a few mails of a sender's clock running
-// ahead, or none), and the new ones (N). When no mail of P names an id that a
-// mail of L or N holds, the walk over the grown log does in P exactly what it
-// did in the old log: no mail of P can find a parent outside P (nearest
-// before, P stands first; nearest after, P mails come first too), the mails
-// of L and N stand after P untouched, and no move of a P mail reaches them.
+// ahead, or none), and the new ones (N). A mail of P looks for its parent
+// among the mails holding an id it names, the nearest before it, else the
+// nearest after it; while the walk is in P, every mail of P stands before
+// every mail of L and N, so a holder in P always comes first. So when every
+// mail of P that names an id a mail of L or N holds also names one that
+// another mail of P holds, the walk over the grown log does in P exactly
+// what it did in the old log: no mail of P takes a parent outside P, the
+// mails of L and N stand after P untouched, and no move of a P mail reaches
+// them.
 // So when the walk leaves P, the old mails of P stand in their old final
 // order with their old depths, never to move again (the walk is past them),
 // and the late and new mails follow in date order. Only the walk from there
@@ -29,6 +33,11 @@
 // and its result is the plain walk's, which this is. Otherwise, or when the
 // old threading ended by the budget's rule, or a P mail names a new id, the
 // whole grown log is threaded again in file order (ThreadPlan).
+//
+// The old mails are looked over by the marks of their ids kept in date order
+// (ThreadingState::ByDate, IdMarks): one sequential pass finds the holders of
+// the ids L and N name and the namers of the ids they hold, a binary search
+// the late run; no record is visited unless its marks match.
 //
 // The log's unsettled mails (mailcut::Unsettled, read again by the tail)
 // come back as the tail's first mails: with the same start, date and ids
@@ -53,9 +62,9 @@ struct AppendPlan {
     // Why a plan threads the whole log again.
     enum class Why {
         None,
-        NotExact,      // the old threading was finished by the budget's rule
+        NotExact,      // the old threading was finished by the budget's rule (or left no state)
         Unsettled,     // the unsettled mails read otherwise
-        OldNamesNew,   // a settled old mail names an id a late or new mail holds
+        OldNamesNew,   // a settled old mail takes a late or new mail as its parent
         Budget,        // the visits would pass the grown log's budget
     };
     struct Placed {

@@ -469,3 +469,38 @@ TEST(ThreadAppend, OldVisitsCountAgainstTheGrownBudget)
     EXPECT_EQ(testutils::TreeText(log.Mails, true), testutils::TreeText(full.Mails, true));
     EXPECT_FALSE(log.Threading.Exact);
 }
+
+// A new mail holding an id an old one holds too (the same mail saved again):
+// the old mails naming it keep their old parent, which comes first, so the
+// new mails are still only placed.
+TEST(ThreadAppend, ANewTwinOfAnOldIdLeavesTheOldRepliesAlone)
+{
+    thread_test::Log log;
+    const char* const old[][4] = {{"a", "01", "x", ""}, {"b", "02", "b", "x"}, {"c", "03", "c", "x"}};
+    std::uint64_t at = 0;
+    for (const auto& o : old) {
+        MailLoginfo m = thread_test::mail(o[0], std::string("2003/05/01 ") + o[1], o[2], o[3]);
+        m.RangeStart = at++;
+        log.Mails.push_back(m);
+    }
+    thread_test::Log full;
+    full.Mails = log.Mails;
+    log.SetTail(tail_at(at));
+    log.MakeThread();
+    thread_test::Log tail(&log);
+    MailLoginfo twin = thread_test::mail("a again", "2003/05/01 04", "x");
+    twin.RangeStart = at++;
+    MailLoginfo reply = thread_test::mail("d", "2003/05/01 05", "d", "x");
+    reply.RangeStart = at++;
+    for (const MailLoginfo& m : {twin, reply}) {
+        tail.Mails.push_back(m);
+        full.Mails.push_back(m);
+    }
+    tail.SetTail(tail_at(at));
+    full.MakeThread();
+    AppendPlan plan = plan_append(log, tail);
+    EXPECT_EQ(plan.kind, AppendPlan::Kind::Placed);
+    apply_append(log, tail, plan);
+    EXPECT_EQ(testutils::TreeText(log.Mails, true), testutils::TreeText(full.Mails, true));
+    EXPECT_EQ(testutils::TreeText(log.Mails, true), "a #1\n\tc #1\n\tb #1\na again #2\n\td #2\n");
+}
