@@ -148,7 +148,7 @@ AppendPlan plan_append(mailcut& log, mailcut& tail, WorkProgress& progress)
         plan.replaced = same_keys(*unsettled[i], *fresh[i]);
     if (!plan.replaced) {
         plan.why = AppendPlan::Why::Unsettled;
-        plan.newMails = fresh.size();
+        plan.newMails = fresh.size() - std::min(fresh.size(), unsettled.size());
         plan_whole(log, fresh, plan, progress);
         return plan;
     }

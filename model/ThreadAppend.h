@@ -84,7 +84,7 @@ struct AppendPlan {
     // The unsettled mails keep their records and take the new texts.
     bool replaced = false;
     std::size_t unsettled = 0;
-    std::size_t newMails = 0;   // mails the log gains (beyond the replaced ones)
+    std::size_t newMails = 0;   // the tail's mails beyond as many as were unsettled
     std::size_t lateMails = 0;  // Placed: old mails placed again (L)
     std::uint64_t walkVisits = 0;  // Placed: visits of the walk done here
 

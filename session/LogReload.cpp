@@ -226,6 +226,7 @@ ReloadResult OpenLogs::Reload(OpenLog& entry, WorkProgress* progress)
             result.kind = ReloadKind::TailRead;
             result.newMails = plan.newMails;
             result.readAgain = plan.unsettled;
+            result.dropped = plan.replaced ? 0 : plan.unsettled;
             result.placed = plan.kind == AppendPlan::Kind::Placed;
 
             // The hits: an old thread that keeps its mails keeps its part

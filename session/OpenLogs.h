@@ -43,7 +43,8 @@ enum class ReloadKind {
 
 struct ReloadResult {
     ReloadKind kind = ReloadKind::Failed;
-    // TailRead: the mails the log gained; Reloaded: the mails it has now.
+    // TailRead: the mails the tail read read beyond those read again (see
+    // readAgain); Reloaded: the mails the log has now.
     std::size_t newMails = 0;
     // Bytes read from the file: by the tail read (from the last point
     // between mails on), and to compare and make the checked blocks.
@@ -54,6 +55,9 @@ struct ReloadResult {
     // of the file closed); they keep their records when their date and ids
     // read the same.
     std::size_t readAgain = 0;
+    // TailRead: old records that went (unsettled mails that read otherwise);
+    // every other old record stays where it was in memory.
+    std::size_t dropped = 0;
     // TailRead: the new mails were placed among the old ones, which kept
     // their order (true), or every mail was threaded again (false).
     bool placed = false;
@@ -82,10 +86,13 @@ public:
     virtual void LoadDropped() {}
     // The log was read again (OpenLogs::Reload: TailRead or Reloaded), all
     // of it changed inside the publish that calls this: show it again. For
-    // TailRead the old mails' records stay where they were (but unsettled
-    // ones that read otherwise, which go: see ReloadResult::readAgain), and
-    // PrepareLoaded was not called; for Reloaded every record is new and
-    // PrepareLoaded built aside what to show. By default: LogLoaded.
+    // TailRead the old mails' records stay where they were (but for
+    // ReloadResult::dropped ones), in a new order, and PrepareLoaded was not
+    // called; for Reloaded every record is new (the old ones go when this
+    // returns) and PrepareLoaded built aside what to show. Whatever holds
+    // pointers to the log's mails (a result window) lets go of them or
+    // refills from OpenLogs::Hits before anything paints. By default:
+    // LogLoaded.
     virtual void LogReloaded(const ReloadResult& /*result*/) { LogLoaded(); }
 };
 
