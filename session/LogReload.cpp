@@ -45,6 +45,7 @@ public:
                    bool becky)
         : searches_(searches), path_(path), stamp_(stamp), becky_(becky)
     {
+        (void)becky_;  // for the shown rule, which a build may leave out
         words_.resize(searches.size());
         matchers_.resize(searches.size());
         for (std::size_t i = 0; i < searches.size(); ++i) {
