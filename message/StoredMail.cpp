@@ -32,8 +32,10 @@ bool EndsAtTerminator(std::string_view bytes, bool becky, bool atFileEnd)
         }
         return dots == 1 && other == 0;
     }
+    // A Notes document the end of the text closed: the end of the file, or
+    // a byte 26 (the reader reads nothing after one).
     const std::size_t first = last.find_first_not_of('\r');
-    return atFileEnd || (first != std::string_view::npos && last[first] == '\f');
+    return atFileEnd || bytes.back() == '\x1a' || (first != std::string_view::npos && last[first] == '\f');
 }
 
 }  // namespace

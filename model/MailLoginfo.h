@@ -18,7 +18,8 @@ struct MailLoginfo {
     std::int32_t ThreadNo = 0;  // 1 for the first thread in thread order, 2 for the next...
     // Where the mail stands in its log file: the offset of its first line
     // and the offset just past its terminator line (Becky "." line, Notes
-    // form-feed line; the file's end for a Notes document the end closed).
+    // form-feed line; for a Notes document the end of the text closed, the
+    // file's end or just past the byte 26 that ended the text).
     std::uint64_t RangeStart = 0;
     std::uint64_t RangeEnd = 0;
 

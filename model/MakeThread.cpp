@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,23 +30,25 @@ constexpr std::size_t kSortBlock = std::size_t(1) << 16;
 // The walk's budget: this many rounds beyond four a mail.
 constexpr std::uint64_t kBudgetSlack = 1024;
 
-// The mails in the order of a stable sort by the MailLoginfo less-than (equal
-// dates keep file order). The list is not relinked here. The first 24 bytes
-// of every Date are packed into integers that compare like the bytes, so
-// most comparisons touch no record.
-std::vector<MailIt> sorted_by_date(MailList& mails, WorkProgress& progress)
+// The mails from first to last (mailOf(it) gives each one) in the order of a
+// stable sort by the MailLoginfo less-than (equal dates keep the given
+// order). Nothing is relinked here. The first 24 bytes of every Date are
+// packed into integers that compare like the bytes, so most comparisons
+// touch no record.
+template <typename It, typename MailOf>
+std::vector<MailIt> sorted_by_date(It first, It last, std::size_t count, MailOf mailOf, WorkProgress& progress)
 {
     struct Key {
         std::uint64_t bytes[3];
         MailIt mail;
     };
     std::vector<Key> keys;
-    keys.reserve(mails.size());
-    for (auto it = mails.begin(); it != mails.end();) {
+    keys.reserve(count);
+    for (It it = first; it != last;) {
         progress.Check();
-        for (std::int32_t k = 0; k < kWorkBlock && it != mails.end(); ++k, ++it) {
-            Key key{{0, 0, 0}, it};
-            const std::string_view date(it->Date);
+        for (std::int32_t k = 0; k < kWorkBlock && it != last; ++k, ++it) {
+            Key key{{0, 0, 0}, mailOf(it)};
+            const std::string_view date(key.mail->Date);
             const std::size_t take = date.size() < 24 ? date.size() : 24;
             for (std::size_t i = 0; i < take; ++i)
                 key.bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(date[i])} << (56 - 8 * (i % 8));
@@ -144,14 +147,17 @@ std::uint64_t thread_budget(std::int64_t n)
     return 4 * static_cast<std::uint64_t>(n) + kBudgetSlack;
 }
 
-bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
+namespace {
+// The walk and the laying out (see MakeThread) on the mails sorted by date;
+// place(mail, depth) receives every mail once, in the final order. The mails'
+// own Depth is where the walk starts them (freshDepths: 0 for every mail, as
+// a reader leaves them). Progress goes from n to 4n units of the step.
+template <typename Place>
+ThreadWork walk_threads(const std::vector<MailIt>& mail, bool freshDepths, std::uint64_t budget,
+                        WorkProgress& progress, Place place)
 {
-    MailList& mails = log.Mails;
-    const std::int32_t n = static_cast<std::int32_t>(mails.size());
-    WorkProgress& progress = log.Progress();
+    const std::int32_t n = static_cast<std::int32_t>(mail.size());
     const std::uint64_t units = static_cast<std::uint64_t>(n);
-    progress.StepTotal(4 * units);
-    std::vector<MailIt> mail = sorted_by_date(mails, progress);
     ThreadOrder order(n);
     ThreadIdIndex index(
         n, [&mail](std::int32_t x) -> const MailText& { return mail[x]->MessageId; }, order, progress, units);
@@ -194,8 +200,9 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     const bool anyMayCycle = std::find(mayCycle.begin(), mayCycle.end(), 1) != mayCycle.end();
     ThreadLinkForest linked(anyMayCycle ? n : 0);
     // A glued mail stands where its block's top stands, and stays there.
-    ThreadBlocks blocks(n, work != nullptr);
-    ForEachInBlocks(n, check, [&](std::int32_t x) { blocks.depth(x) = mail[x]->Depth; });
+    ThreadBlocks blocks(n);
+    if (!freshDepths)
+        ForEachInBlocks(n, check, [&](std::int32_t x) { blocks.depth(x) = mail[x]->Depth; });
     auto before = [&](std::int32_t x, std::int32_t y) {
         return order.before(blocks.top(x), blocks.top(y));
     };
@@ -283,13 +290,13 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
     // A mail may be handled more than once (moved forwards, or taken out of
     // a block again): the rounds count up to n, and stop at the budget.
     std::uint64_t rounds = 0;
-    std::uint64_t walkVisits = 0;  // the plain walk's, a glued run counting all its mails (told to work only)
+    std::uint64_t walkVisits = 0;  // the plain walk's, a glued run counting all its mails
     std::int32_t c = order.first();
     while (c >= 0 && rounds < budget) {
         if ((++rounds & kRoundsMask) == 0)
             progress.Advance(2 * units + std::min(rounds, units));
         std::int32_t next = order.next(c);
-        std::int32_t carried = work ? blocks.size(c) : 1;
+        std::int32_t carried = blocks.size(c);
         const std::int32_t a = named[0][c];
         const std::int32_t b = named[1][c] != a ? named[1][c] : -1;
         if (a < 0 && b < 0) {
@@ -339,23 +346,10 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         walkVisits += static_cast<std::uint64_t>(carried);
         c = next;
     }
-    if (work)
-        *work = {rounds, walkVisits, c >= 0};
+    const ThreadWork done{rounds, walkVisits, c >= 0};
 
     progress.Advance(3 * units);
     std::uint64_t relinked = 0;
-    // Each mail goes to the list's end in the final order, with its depth and
-    // its thread's number (as NumberThreads would give, without another pass
-    // over the list).
-    int threadNo = 0;
-    auto place = [&](std::int32_t x, std::int32_t depthOfX) {
-        MailLoginfo& m = *mail[x];
-        m.Depth = depthOfX;
-        if (depthOfX == 0)
-            ++threadNo;
-        m.ThreadNo = threadNo;
-        mails.splice(mails.end(), mails, mail[x]);
-    };
     if (c >= 0) {
         // The budget is used up with the walk at c: the rule places the rest.
         std::vector<std::int32_t> walked;
@@ -377,19 +371,94 @@ bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
         for (const std::int32_t x : walked) {
             if ((++relinked & kRoundsMask) == 0)
                 progress.Advance(3 * units + relinked);
-            place(x, depthOf[x]);
+            place(mail[x], depthOf[x]);
         }
     } else {
         for (std::int32_t t = order.first(); t >= 0; t = order.next(t)) {
             for (std::int32_t x = t; x >= 0; x = blocks.nextMember(x)) {
                 if ((++relinked & kRoundsMask) == 0)
                     progress.Advance(3 * units + relinked);
-                place(x, blocks.depth(t) + blocks.below(x));
+                place(mail[x], blocks.depth(t) + blocks.below(x));
             }
         }
     }
     progress.Advance(4 * units);
+    return done;
+}
+}  // namespace
+
+bool make_thread(mailcut& log, std::uint64_t budget, ThreadWork* work)
+{
+    MailList& mails = log.Mails;
+    WorkProgress& progress = log.Progress();
+    progress.StepTotal(4 * static_cast<std::uint64_t>(mails.size()));
+    std::vector<MailIt> mail =
+        sorted_by_date(mails.begin(), mails.end(), mails.size(), [](MailIt it) { return it; }, progress);
+    // Each mail goes to the list's end in the final order, with its depth and
+    // its thread's number (as NumberThreads would give, without another pass
+    // over the list).
+    int threadNo = 0;
+    const ThreadWork done = walk_threads(mail, false, budget, progress, [&](MailIt it, std::int32_t depth) {
+        it->Depth = depth;
+        if (depth == 0)
+            ++threadNo;
+        it->ThreadNo = threadNo;
+        mails.splice(mails.end(), mails, it);
+    });
+    if (work)
+        *work = done;
+    // For threading appended mails later: the date order and the ids'
+    // marks (after the walk's own tables are gone; in date order the
+    // records are mostly in the order they were read into memory).
+    ThreadingState& state = log.Threading;
+    state.Exact = !done.finishedByRule;
+    state.Visits = done.walkVisits;
+    state.LatestDate = mail.empty() ? std::string() : std::string(mail.back()->Date);
+    state.IdMarks.clear();
+    state.IdMarks.reserve(3 * mail.size());
+    std::uint64_t marked = 0;
+    for (const MailIt it : mail) {
+        if ((++marked & kRoundsMask) == 0)
+            progress.Check();
+        append_id_marks(*it, state.IdMarks);
+    }
+    state.ByDate = std::move(mail);
     return true;
+}
+
+std::uint32_t thread_id_mark(std::string_view id)
+{
+    if (id.empty())
+        return 0;
+    std::uint64_t first = 0, last = 0;
+    const std::size_t n = std::min<std::size_t>(8, id.size());
+    std::memcpy(&first, id.data(), n);
+    std::memcpy(&last, id.data() + id.size() - n, n);
+    std::uint64_t h = first * 0x9E3779B97F4A7C15ull ^ (last + id.size()) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+void append_id_marks(const MailLoginfo& mail, std::vector<std::uint32_t>& marks)
+{
+    marks.push_back(thread_id_mark(mail.MessageId));
+    marks.push_back(thread_id_mark(mail.InReplyTo));
+    marks.push_back(thread_id_mark(mail.References));
+}
+
+ThreadPlan plan_threads(const std::vector<MailIt>& mails, std::uint64_t budget, WorkProgress& progress)
+{
+    progress.StepTotal(4 * static_cast<std::uint64_t>(mails.size()));
+    ThreadPlan plan;
+    plan.byDate = sorted_by_date(mails.begin(), mails.end(), mails.size(), [](auto it) { return *it; }, progress);
+    plan.order.reserve(mails.size());
+    plan.depth.reserve(mails.size());
+    plan.work = walk_threads(plan.byDate, true, budget, progress, [&plan](MailIt it, std::int32_t depth) {
+        plan.order.push_back(it);
+        plan.depth.push_back(depth);
+    });
+    return plan;
 }
 
 bool mailcut::NumberThreads()

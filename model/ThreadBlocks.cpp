@@ -1,8 +1,8 @@
 #include "model/ThreadBlocks.h"
 
-ThreadBlocks::ThreadBlocks(std::int32_t n, bool countSizes)
+ThreadBlocks::ThreadBlocks(std::int32_t n)
     : up_(static_cast<std::size_t>(n)), rel_(static_cast<std::size_t>(n), 0), next_(static_cast<std::size_t>(n), -1),
-      extra_(static_cast<std::size_t>(n), -1), size_(countSizes ? static_cast<std::size_t>(n) : 0, 1)
+      extra_(static_cast<std::size_t>(n), -1)
 {
     for (std::int32_t x = 0; x < n; ++x)
         up_[x] = -2 - x;  // its own bottom
@@ -40,13 +40,13 @@ std::int32_t ThreadBlocks::below(std::int32_t x)
 void ThreadBlocks::glue(std::int32_t c, std::int32_t t, std::int32_t depth, std::int32_t extra)
 {
     const std::int32_t bottomOfC = bottom(c);
+    const std::int32_t joined = size(t) + size(c);
     next_[bottom(t)] = c;
     up_[c] = t;
     rel_[c] = depth;
     up_[t] = -2 - bottomOfC;
     extra_[t] = extra;
-    if (!size_.empty())
-        size_[t] += size_[c];
+    extra_[bottomOfC] = joined;  // a member now (c itself or c's bottom)
 }
 
 void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, std::int32_t>>& members)
@@ -59,13 +59,9 @@ void ThreadBlocks::unglue(std::int32_t t, std::vector<std::pair<std::int32_t, st
         rel_[x] = 0;
         next_[x] = -1;
         extra_[x] = -1;
-        if (!size_.empty())
-            size_[x] = 1;
     }
     // t keeps its depth.
     up_[t] = -2 - t;
     next_[t] = -1;
     extra_[t] = -1;
-    if (!size_.empty())
-        size_[t] = 1;
 }

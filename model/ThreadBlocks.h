@@ -20,18 +20,16 @@
 
 class ThreadBlocks {
 public:
-    // With countSizes, each block counts its mails (size); thread building
-    // asks only when a test wants the walk's visits counted.
-    ThreadBlocks(std::int32_t n, bool countSizes);
+    explicit ThreadBlocks(std::int32_t n);
 
     // The top of x's block (x itself when x is a top), and x's depth below it.
     std::int32_t top(std::int32_t x);
     std::int32_t below(std::int32_t x);
     // The mail after x in its block, or -1.
     std::int32_t nextMember(std::int32_t x) const { return next_[x]; }
-    // How many mails top t's block holds, t included.
-    // (Only with countSizes.)
-    std::int32_t size(std::int32_t t) const { return size_[t]; }
+    // How many mails top t's block holds, t included (kept in the extra
+    // slot of its bottom, which is a member's and otherwise unused).
+    std::int32_t size(std::int32_t t) const { return bottom(t) == t ? 1 : extra_[bottom(t)]; }
 
     // The depth of top t in the thread being built (a member's is its top's
     // plus below()): kept here, where a top has room for it.
@@ -56,7 +54,6 @@ private:
     std::vector<std::int32_t> up_;
     std::vector<std::int32_t> rel_;
     std::vector<std::int32_t> next_;
-    std::vector<std::int32_t> extra_;   // valid at tops
-    std::vector<std::int32_t> size_;    // valid at tops; empty without countSizes
+    std::vector<std::int32_t> extra_;   // at tops; at a block's bottom member, the block's size
     std::vector<std::int32_t> path_;    // scratch for top()
 };

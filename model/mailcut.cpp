@@ -29,6 +29,19 @@ void mailcut::TakeOver(mailcut& other)
 
 mailcut::~mailcut() = default;
 
+void mailcut::SetTail(const LogTail& marks)
+{
+    Tail = marks;
+    Unsettled.clear();
+    if (!marks.Known)
+        return;
+    auto it = Mails.end();
+    while (it != Mails.begin() && std::prev(it)->RangeStart >= marks.Resume)
+        --it;
+    for (; it != Mails.end(); ++it)
+        Unsettled.push_back(&*it);
+}
+
 mailcut::ReadStart mailcut::BeginRead()
 {
     readError_.clear();

@@ -3,13 +3,32 @@
 // and override Read; thread building and the word search work on its lists.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/MailList.h"
 #include "model/LogStamp.h"
+#include "model/LogTail.h"
 #include "model/MailLoginfo.h"
 #include "model/MailNodePool.h"
 #include "model/TextArena.h"
 #include "platform/core/WorkProgress.h"
+
+// What the last threading of a log leaves for threading mails appended to
+// it later (model/ThreadAppend.h).
+struct ThreadingState {
+    // The walk ended within its budget: the order is the plain walk's.
+    bool Exact = true;
+    // At least as many visits as the plain walk makes on these mails.
+    std::uint64_t Visits = 0;
+    // The Date that sorts last ("" without mails).
+    std::string LatestDate;
+    // Every mail in date order (equal dates in file order), and per mail
+    // three marks of its ids (model/ThreadAppend.h, thread_id_mark): its
+    // own, In-Reply-To's and References', so that the ids of all mails can
+    // be looked over without visiting the records.
+    std::vector<MailList::iterator> ByDate;
+    std::vector<std::uint32_t> IdMarks;
+};
 
 // Search modes of mailcut::Serch.
 constexpr int SerchAnd = 0;
@@ -74,6 +93,19 @@ public:
     std::set<int> Hits;             // ThreadNo of every hit thread
     TextArena Texts;                // the bytes of every text of Mails
     LogStamp Stamp;                 // the file as the last successful Read found it
+    LogTail Tail;                   // where that Read ended, for a reload
+    // The mails that start at Tail.Resume or later, in file order: a reload
+    // of the grown file reads them again.
+    std::vector<MailLoginfo*> Unsettled;
+    ThreadingState Threading;       // what the last MakeThread left
+
+    // Sets Tail to marks and Unsettled from the end of Mails (in file order,
+    // as a read leaves them).
+    void SetTail(const LogTail& marks);
+
+    // Appends other's mails (other must be of this log's family) and takes
+    // over the bytes of their texts; other is left empty.
+    void TakeOver(mailcut& other);
 
 protected:
     // For a reader's Read: where Mails and Texts stood before it, and the
@@ -90,9 +122,6 @@ protected:
                     std::string_view messageId, std::string_view inReplyTo, std::string_view references,
                     std::uint64_t start, std::uint64_t end);
     bool FailRead(const ReadStart& start, const std::string& error);
-    // Appends other's mails (other must be of this log's family) and takes
-    // over the bytes of their texts; other is left empty.
-    void TakeOver(mailcut& other);
 
 private:
     // The search itself (the word is folded in place): AND puts into hits

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "model/ThreadIdHash.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,6 +65,8 @@ bool TextLineReader::Open(const char* path)
     limit_ = UINT64_MAX;
     eof_ = failed_;
     byte26_ = false;
+    byte26At_ = 0;
+    taken_ = 0;
     if (progress_ && !failed_)
         progress_->StepTotal(file_.Size());
     return !failed_;
@@ -76,6 +81,7 @@ bool TextLineReader::Seek(std::uint64_t offset)
     }
     pos_ = end_ = blockRead_ = 0;
     read_ = offset;
+    eof_ = false;
     return true;
 }
 
@@ -105,6 +111,7 @@ bool TextLineReader::Fill()
     // A byte 26 (Ctrl-Z) in the block is found by ReadLine's scan.
     end_ = blockRead_ = static_cast<std::size_t>(n);
     read_ += static_cast<std::uint64_t>(n);
+    taken_ += static_cast<std::uint64_t>(n);
     if (count_)
         count_->fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     if (progress_)
@@ -146,6 +153,7 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
                 end_ = pos_ + i;
                 eof_ = true;
                 byte26_ = true;
+                byte26At_ = read_ - blockRead_ + pos_ + i;
                 stop = true;
                 break;
             }
@@ -168,4 +176,23 @@ bool TextLineReader::ReadLine(char* buf, std::size_t bufSize, std::size_t& len)
     text_ = text == std::string::npos ? len : text;
     buf[len] = '\0';
     return len > 0;
+}
+
+bool TextLineReader::Checksum(std::uint64_t from, std::uint64_t length, std::uint64_t& sum)
+{
+    pos_ = end_ = blockRead_ = 0;
+    eof_ = true;
+    if (!file_.IsOpen() || !file_.Seek(from))
+        return false;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::ptrdiff_t n = file_.Read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    read_ = from + length;
+    sum = thread_id_hash(bytes);
+    return true;
 }

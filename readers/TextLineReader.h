@@ -59,8 +59,17 @@ public:
     void ReportWith(const std::atomic<std::uint64_t>* aside) { aside_ = aside; }
     void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
 
-    // True once a byte 26 ended the text.
+    // True once a byte 26 ended the text; Byte26At is then its offset.
     bool EndedByByte26() const { return byte26_; }
+    std::uint64_t Byte26At() const { return byte26At_; }
+    // Bytes taken from the file by the reads of lines since Open.
+    std::uint64_t BytesRead() const { return taken_; }
+
+    // Hashes the bytes [from, from + length) of the open file, read afresh
+    // (thread_id_hash of model/ThreadIdHash.h: keyed per process). For
+    // after the last line: the reading position is lost. False when a read
+    // fails or the file ends first.
+    bool Checksum(std::uint64_t from, std::uint64_t length, std::uint64_t& sum);
 
     // True when Open failed or a read of the file failed; ErrorText is then
     // the system's text for it.
@@ -79,6 +88,7 @@ public:
     std::uint64_t Offset() const { return read_ - blockRead_ + pos_; }
     // The file as it was opened: its size and modification stamp.
     std::uint64_t FileSize() const { return file_.Size(); }
+    const platform::FileIdentity& FileIdentity() const { return file_.Identity(); }
     std::int64_t FileModifiedTime() const { return file_.ModifiedTime(); }
 
 private:
@@ -100,4 +110,6 @@ private:
     std::size_t text_ = 0;
     bool eof_ = false;  // no more bytes: end of file, read error or byte 26
     bool byte26_ = false;
+    std::uint64_t byte26At_ = 0;
+    std::uint64_t taken_ = 0;
 };

@@ -87,12 +87,18 @@ bool ParseRfcDate(std::string_view v, DateParts& d)
     return !d.time.empty();
 }
 
+// Where the text of a file read to its end ended.
+std::uint64_t TextEndOf(const TextLineReader& reader)
+{
+    return reader.EndedByByte26() ? reader.Byte26At() + 1 : reader.FileSize();
+}
+
 }  // namespace
 
 becky::becky() : becky(nullptr) {}
 
 becky::becky(const mailcut* family)
-    : mailcut(family),
+    : LogReader(family),
       TakenHeaders{"Date:", "From:", "Subject:", "In-Reply-To:", "Message-Id:"},
       ReferencesHeader{"References:"},
       MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
@@ -107,6 +113,14 @@ becky::becky(const mailcut* family)
 }
 
 becky::~becky() = default;
+
+std::unique_ptr<LogReader> becky::NewOfFamily() const { return std::make_unique<becky>(this); }
+
+std::uint64_t becky::ParseFrom(TextLineReader& reader, std::uint64_t from)
+{
+    ReadLines(reader, from);
+    return resume_;
+}
 
 bool becky::Read(std::string fileName)
 {
@@ -127,6 +141,7 @@ bool becky::Read(std::string fileName)
         if (reader.Failed())
             return FailRead(start, reader.ErrorText());
         Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+        SetTail(MakeLogTail(reader, TextEndOf(reader), reader.EndedByByte26(), resume_));
         return true;
     }
 
@@ -138,6 +153,8 @@ bool becky::Read(std::string fileName)
     std::atomic<bool> stop{false};
     bool secondFailed = false;
     std::string secondError;
+    bool secondByte26 = false;
+    std::uint64_t secondEnd = fileSize;
     std::vector<std::string> secondMessages;
     std::exception_ptr secondThrew;
     std::atomic<bool> secondDone{false};
@@ -154,6 +171,9 @@ bool becky::Read(std::string fileName)
             }
             secondFailed = tail.Failed();
             secondError = tail.ErrorText();
+            secondByte26 = tail.EndedByByte26();
+            if (secondByte26)
+                secondEnd = tail.Byte26At() + 1;
             secondMessages = std::move(messages.Texts);
         } catch (...) {
             secondThrew = std::current_exception();
@@ -197,14 +217,21 @@ bool becky::Read(std::string fileName)
         TakeOver(second);
         for (const std::string& text : secondMessages)
             platform::ShowMessage(text);
+        Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+        SetTail(MakeLogTail(reader, secondEnd, secondByte26, second.resume_));
+        return true;
     }
     Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+    // The first half ended at a byte 26 (an early end of it would leave the
+    // tail unknown: a reload then reads the log whole).
+    SetTail(reader.EndedByByte26() ? MakeLogTail(reader, TextEndOf(reader), true, resume_) : LogTail{});
     return true;
 }
 
 void becky::ReadLines(TextLineReader& reader, std::uint64_t from)
 {
     lineEnd_ = from;
+    resume_ = from;
     ClearMail();
     char buf[kLineBuffer];
     std::size_t len = 0;
@@ -285,6 +312,9 @@ void becky::ParseLine(std::string_view line)
     }
     if (line.size() == 2 && line[0] == '.' && line[1] == '\n') {
         EndOfMail();
+        // A line start with no mail open: a read from here on reads the
+        // rest as this reading does.
+        resume_ = lineEnd_;
         return;
     }
     inBody_ = true;

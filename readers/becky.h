@@ -9,17 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mailcut.h"
+#include "readers/LogReader.h"
 
 class TextLineReader;
 
-class becky : public mailcut {
+class becky : public LogReader {
 public:
     becky();
     // A reader whose mails go to family's log (the second half of a file
-    // read on two cores).
+    // read on two cores, the tail of a reload).
     explicit becky(const mailcut* family);
     ~becky() override;
+
+    std::unique_ptr<LogReader> NewOfFamily() const override;
+    std::uint64_t ParseFrom(TextLineReader& reader, std::uint64_t from) override;
 
     // Appends the file's complete mails to Mails in file order. Returns false,
     // appending nothing and showing nothing more, when the file cannot be
@@ -73,4 +76,6 @@ private:
     // being parsed (both counting CRs).
     std::uint64_t mailStart_ = 0;
     std::uint64_t lineEnd_ = 0;
+    // Just past the last terminator line with a line feed (LogTail::Resume).
+    std::uint64_t resume_ = 0;
 };

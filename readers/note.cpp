@@ -25,13 +25,17 @@ std::size_t FindNoCase(const char* text, std::size_t len, std::size_t from, std:
 
 }  // namespace
 
-note::note()
+note::note() : note(nullptr) {}
+
+note::note(const mailcut* family) : LogReader(family)
 {
     itemNames_ = {"PostedDate:", "From:", "Subject:", "Message-Id:",
                   "In-Reply-To:", "$AdditionalHeaders:", "$Revisions:", "BlindCopyTo:"};
 }
 
 note::~note() = default;
+
+std::unique_ptr<LogReader> note::NewOfFamily() const { return std::make_unique<note>(this); }
 
 bool note::Read(std::string fileName)
 {
@@ -40,28 +44,44 @@ bool note::Read(std::string fileName)
     reader.SetProgress(&Progress());
     if (!reader.Open(fileName.c_str()))
         return FailRead(start, reader.ErrorText());
-    lineEnd_ = 0;
+    const std::uint64_t resume = ParseFrom(reader, 0);
+    // A failed read is not the end of the file: none of its mails count.
+    if (reader.Failed())
+        return FailRead(start, reader.ErrorText());
+    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
+    SetTail(MakeLogTail(reader, reader.EndedByByte26() ? reader.Byte26At() + 1 : reader.FileSize(),
+                       reader.EndedByByte26(), resume));
+    reader.Close();
+    return true;
+}
+
+std::uint64_t note::ParseFrom(TextLineReader& reader, std::uint64_t from)
+{
+    lineEnd_ = from;
+    resume_ = from;
+    lineFeed_ = false;
     ParseLine(StartMarker.data(), StartMarker.size());
     char buf[kLineBufferSize];
     std::size_t len = 0;
     while (reader.ReadLine(buf, sizeof buf, len)) {
         lineEnd_ = reader.Offset();
+        lineFeed_ = buf[len - 1] == '\n';
         ParseLine(buf, len);
     }
-    // A failed read is not the end of the file: none of its mails count.
+    lineFeed_ = false;
     if (reader.Failed()) {
         ClearDocument();
-        return FailRead(start, reader.ErrorText());
+        return resume_;
     }
-    lineEnd_ = reader.Offset();
-    Stamp = {reader.FileSize(), reader.FileModifiedTime()};
-    reader.Close();
+    // The end of the text: the end of the file, or just past the byte 26
+    // that ended it (what follows it is never read, however long it is).
+    lineEnd_ = reader.EndedByByte26() ? reader.Byte26At() + 1 : reader.Offset();
     // A document whose "$Revisions:" line was seen is closed by the end of
-    // the file as by a form-feed line; anything earlier is dropped.
+    // the text as by a form-feed line; anything earlier is dropped.
     if (inBody_)
         StoreDocument();
     ClearDocument();
-    return true;
+    return resume_;
 }
 
 void note::ClearDocument()
@@ -74,6 +94,10 @@ void note::ClearDocument()
     inReplyTo_.clear();
     additionalHeadersTaken_ = subjectTaken_ = dateTaken_ = fromTaken_ = inBody_ = false;
     docStart_ = lineEnd_;  // the next document starts after the line that ended this one
+    // After a whole line nothing of the document is open: a read from here
+    // on reads the rest as this reading does.
+    if (lineFeed_)
+        resume_ = lineEnd_;
 }
 
 void note::StoreDocument()

@@ -6,15 +6,20 @@
 #include <string>
 #include <string_view>
 
-#include "model/mailcut.h"
+#include "readers/LogReader.h"
 
-class note : public mailcut {
+class note : public LogReader {
 public:
     // One line buffer of this size: lines come in pieces of at most 4095 bytes.
     static constexpr std::size_t kLineBufferSize = 4096;
 
     note();
+    // A reader whose mails go to family's log (the tail of a reload).
+    explicit note(const mailcut* family);
     ~note() override;
+
+    std::unique_ptr<LogReader> NewOfFamily() const override;
+    std::uint64_t ParseFrom(TextLineReader& reader, std::uint64_t from) override;
 
     // Appends the file's documents to Mails in file order. Returns false,
     // appending nothing and saying nothing, when the file cannot be opened
@@ -58,4 +63,8 @@ private:
     // line being parsed (both counting CRs).
     std::uint64_t docStart_ = 0;
     std::uint64_t lineEnd_ = 0;
+    // Whether the line being parsed ended with a line feed, and just past the
+    // last such line that ended a document (LogTail::Resume).
+    bool lineFeed_ = false;
+    std::uint64_t resume_ = 0;
 };

@@ -95,6 +95,7 @@ void OpenLogs::Reset(OpenLog& entry)
     // was shown of the old one.
     entry.Log = CreateLog(entry.Type);
     entry.Shown.reset();
+    entry.Searches.clear();  // they made the hits of the reader that went
     entry.Loaded = false;
 }
 
@@ -204,6 +205,13 @@ bool OpenLogs::LoadSteps(OpenLog& entry, WorkProgress& progress, int firstStep)
     return true;
 }
 
+void RecordSearch(std::vector<SearchQuery>& searches, const SearchQuery& query)
+{
+    if (query.mode == SearchMode::New)
+        searches.clear();
+    searches.push_back(query);
+}
+
 namespace {
 // The hits a search leaves in log, worked out aside.
 std::set<int> HitsAfter(const mailcut& log, const std::optional<std::string>& word, int mode,
@@ -224,9 +232,15 @@ bool OpenLogs::SearchLog(OpenLog& entry, const std::optional<std::string>& word,
     if (!Load(entry))
         return false;
     std::set<int> hits = HitsAfter(*entry.Log, word, mode);
+    SearchQuery query;
+    query.mode = SearchModeOfNumber(mode).value_or(SearchMode::New);
+    query.bytes = word;
+    const bool counts = SearchModeOfNumber(mode).has_value();
     Publish([&] {
         entry.Words.Add(mode, word);
         entry.Log->Hits.swap(hits);
+        if (counts)
+            RecordSearch(entry.Searches, query);
     });
     return true;
 }
@@ -272,6 +286,7 @@ void OpenLogs::Search(const SearchQuery& query, WorkProgress* progress)
         std::set<int> hits;
         SearchWords words;
         std::shared_ptr<const search::ShownStore> store;
+        std::vector<SearchQuery> searches;
     };
     std::vector<Outcome> outcomes;
     int step = 0;
@@ -288,7 +303,7 @@ void OpenLogs::Search(const SearchQuery& query, WorkProgress* progress)
                 continue;
             }
         }
-        Outcome outcome{&entry, {}, entry.Words, entry.Shown};
+        Outcome outcome{&entry, {}, entry.Words, entry.Shown, entry.Searches};
 #ifdef TAVIX_HAVE_SHOWN_SEARCH
         if (shown && !outcome.store) {
             // Made on this thread, aside: published with the hits.
@@ -305,6 +320,7 @@ void OpenLogs::Search(const SearchQuery& query, WorkProgress* progress)
 #endif
             outcome.hits = HitsAfter(*entry.Log, query.bytes, mode, watch);
         outcome.words.Add(query.mode, marked, query.rule);
+        RecordSearch(outcome.searches, query);
         watch.FinishStep();
         outcomes.push_back(std::move(outcome));
     }
@@ -313,6 +329,7 @@ void OpenLogs::Search(const SearchQuery& query, WorkProgress* progress)
             outcome.entry->Log->Hits.swap(outcome.hits);
             outcome.entry->Words = std::move(outcome.words);
             outcome.entry->Shown = std::move(outcome.store);
+            outcome.entry->Searches = std::move(outcome.searches);
         }
     });
 }

@@ -22,6 +22,52 @@ class ShownStore;
 
 namespace session {
 
+// One search as the user asked for it.
+struct SearchQuery {
+    SearchMode mode = SearchMode::New;
+    SearchRule rule = SearchRule::Bytes;
+    std::string text;  // the word as typed (UTF-8): the shown rule compares it
+    // The byte rule's word: its code page 932 form; std::nullopt for a word
+    // that code page cannot hold, which occurs in no mail.
+    std::optional<std::string> bytes;
+};
+
+// What OpenLogs::Reload did.
+enum class ReloadKind {
+    Unchanged,  // the file has the size and time of the last read: nothing changed
+    TailRead,   // the file only grew: what was appended was read and threaded with the rest
+    Reloaded,   // the file was rewritten (or had never been read): read again whole
+    Failed,     // the file cannot be read: the log stays as it was (ReadError tells why)
+    Cancelled,  // the user stopped it: the log stays as it was
+};
+
+struct ReloadResult {
+    ReloadKind kind = ReloadKind::Failed;
+    // TailRead: the mails the tail read read beyond those read again (see
+    // readAgain); Reloaded: the mails the log has now.
+    std::size_t newMails = 0;
+    // Bytes read from the file: by the tail read (from the last point
+    // between mails on), and to compare and make the checked blocks.
+    std::uint64_t tailBytes = 0;
+    std::uint64_t checkedBytes = 0;
+    // TailRead: mails read again because they stood at the old end unsettled
+    // (a Becky mail whose "." had no line feed yet, a Notes document the end
+    // of the file closed); they keep their records when their date and ids
+    // read the same.
+    std::size_t readAgain = 0;
+    // TailRead: old records that went (unsettled mails that read otherwise);
+    // every other old record stays where it was in memory.
+    std::size_t dropped = 0;
+    // TailRead: the new mails were placed among the old ones, which kept
+    // their order (true), or every mail was threaded again (false).
+    bool placed = false;
+    // The log's hits were worked out anew for its searches since the last
+    // new one (it had some): a result window that shows them is refilled
+    // from OpenLogs::Hits.
+    bool hitsRedone = false;
+    std::string error;  // Failed: the system's text
+};
+
 // What the windows attach to an open log (the viewer that shows it). Not
 // owned by the list; the one who attached it detaches it before it goes.
 class LogView {
@@ -38,6 +84,16 @@ public:
     // The load ended without the log loaded (failed, threw or cancelled):
     // what PrepareLoaded built goes.
     virtual void LoadDropped() {}
+    // The log was read again (OpenLogs::Reload: TailRead or Reloaded), all
+    // of it changed inside the publish that calls this: show it again. For
+    // TailRead the old mails' records stay where they were (but for
+    // ReloadResult::dropped ones), in a new order, and PrepareLoaded was not
+    // called; for Reloaded every record is new (the old ones go when this
+    // returns) and PrepareLoaded built aside what to show. Whatever holds
+    // pointers to the log's mails (a result window) lets go of them or
+    // refills from OpenLogs::Hits before anything paints. By default:
+    // LogLoaded.
+    virtual void LogReloaded(const ReloadResult& /*result*/) { LogLoaded(); }
 };
 
 struct OpenLog {
@@ -49,6 +105,9 @@ struct OpenLog {
     bool Ticked = false;           // takes part in searches and in the hit list
     std::string ReadError;         // the system's text of the last failed read
     SearchWords Words;             // of the searches since the last new one
+    // The searches that made the log's hits, since the last new one: a
+    // reload works the hits out again from them.
+    std::vector<SearchQuery> Searches;
     LogView* View = nullptr;       // who shows it, if anyone
     // What the viewer shows of every mail, in its compared form: made by the
     // first search by that rule, reused by later ones, gone with the reader.
@@ -56,16 +115,6 @@ struct OpenLog {
     // The user has been told that the file changed (or went) since it was
     // loaded; told once per log, by whichever window shows its mails.
     mutable bool SourceChangeTold = false;
-};
-
-// One search as the user asked for it.
-struct SearchQuery {
-    SearchMode mode = SearchMode::New;
-    SearchRule rule = SearchRule::Bytes;
-    std::string text;  // the word as typed (UTF-8): the shown rule compares it
-    // The byte rule's word: its code page 932 form; std::nullopt for a word
-    // that code page cannot hold, which occurs in no mail.
-    std::optional<std::string> bytes;
 };
 
 // Whether this build searches by what the viewer shows (it needs the
@@ -146,6 +195,25 @@ public:
     bool Load(std::size_t index, WorkProgress* progress = nullptr) { return Load(*logs_[index], progress); }
     bool Load(OpenLog& entry, WorkProgress* progress = nullptr);
 
+    // Reads log index again once its file changed (the desktop program's
+    // 再読み込み; a log not loaded yet is loaded). When the file only grew (it
+    // is larger, and the first and last 64 KiB of what was read are
+    // unchanged), only what was appended is read, from the last point
+    // between mails on, and threaded with the rest: the result is that of a
+    // load of the whole grown file. Otherwise (rewritten, shrunk, the same
+    // size with another time, or another file at the path) it is read again
+    // whole. Everything is worked out aside and published at once: the
+    // mails, the threads, the hits (worked out again for the searches that
+    // made them), the stamp; the store of shown text goes; SourceChangeTold
+    // is reset; the view is told (LogView::LogReloaded). Unchanged, Failed
+    // and Cancelled change no mail, thread or hit. progress (nullptr: nobody
+    // watches) counts kReloadSteps steps: reading, threading, the hits, and
+    // the view's PrepareLoaded (a whole reload); its cancel wish gives
+    // Cancelled.
+    static constexpr int kReloadSteps = 4;
+    ReloadResult Reload(std::size_t index, WorkProgress* progress = nullptr) { return Reload(*logs_[index], progress); }
+    ReloadResult Reload(OpenLog& entry, WorkProgress* progress = nullptr);
+
     void Tick(std::size_t index, bool ticked) { logs_[index]->Ticked = ticked; }
 
     // One search over the ticked logs, in list order, loading those not
@@ -183,6 +251,10 @@ private:
     std::vector<std::unique_ptr<OpenLog>> logs_;
     Publisher publish_;
 };
+
+// Adds query to the searches that made a log's hits (a new search starts
+// them afresh).
+void RecordSearch(std::vector<SearchQuery>& searches, const SearchQuery& query);
 
 // Format detection with its two failures told apart: Opened with the
 // detected type, UnknownFormat, or CannotRead with the system's text in error.

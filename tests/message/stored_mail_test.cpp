@@ -139,3 +139,21 @@ TEST(StoredMail, NotesDocumentFields)
 }
 
 }  // namespace
+
+// A byte 26 ends the text: the document it closes ends there (with it), not
+// at the end of the file, and is shown without what follows.
+TEST(StoredMail, NotesDocumentClosedByAByte26)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("notes.txt");
+    const std::string doc = "$AdditionalHeaders: Message-Id: <n1@x>\nSubject: s\nPostedDate: 03/02/03 9:12:34\n"
+                            "$Revisions: 1\nbody line\n";
+    Write(path, doc + "\x1a" + "Subject: junk after the end\n" + std::string(3000, 'j'));
+    note log;
+    ASSERT_TRUE(log.Read(path));
+    ASSERT_EQ(log.Mails.size(), 1u);
+    EXPECT_EQ(log.Mails.front().RangeEnd, doc.size() + 1);
+    const message::MailShowing shown = message::ShowMail(path, log.Stamp, log.Mails.front(), false);
+    ASSERT_EQ(shown.status, message::StoredStatus::Ok);
+    EXPECT_EQ(shown.mail.text, "body line\n");
+}

@@ -12,6 +12,9 @@
 namespace thread_test {
 
 struct Log : mailcut {
+    Log() = default;
+    // A log whose mails the family's log may take over (mailcut::TakeOver).
+    explicit Log(const mailcut* family) : mailcut(family) {}
     bool Read(std::string) override { return true; }
 };
 

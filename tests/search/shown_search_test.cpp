@@ -273,3 +273,40 @@ TEST(ShownStore, TwoThreadsBuildWhatOneBuilds)
     cancelled.Cancel();
     EXPECT_THROW(search::ShownStore::Build(path, log, true, cancelled, 2), WorkCancelled);
 }
+
+// A reload works the hits of the log's searches out again, by the shown rule
+// too: a thread an appended mail joins, or starts, is hit when the word is
+// shown in it; the store of shown text goes with the old mails. The same as
+// a fresh load searched the same way.
+TEST(ShownSearch, ReloadRedoesTheHits)
+{
+    testutils::TempFolder folder("tavix-shown-reload");
+    using testutils::BeckyMail;
+    const std::string path =
+        folder.Put("log.log", BeckyMail(1, "a", "", "one", "nothing here\n") + BeckyMail(2, "b", "a", "two", "ＡＰＰＬＥ\n") +
+                                  BeckyMail(3, "c", "", "three", "plain\n") + BeckyMail(4, "d", "", "four", "plain\n"));
+    const std::vector<session::SearchQuery> searches = {Shown("apple"), Shown("plain", SearchMode::Or),
+                                                        Shown("Ａpple", SearchMode::And)};
+    session::OpenLogs logs;
+    ASSERT_EQ(logs.Open(path), session::OpenResult::Opened);
+    ASSERT_TRUE(logs.Load(0));
+    logs.Tick(0, true);
+    for (const session::SearchQuery& q : searches)
+        logs.Search(q);
+    EXPECT_EQ(HitIds(logs), (std::set<std::string>{"a", "b"}));
+    ASSERT_TRUE(logs[0].Shown);
+    // c gains a reply with the word, a new thread has it, d stays plain.
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << BeckyMail(5, "e", "c", "five", "an Apple\n") + BeckyMail(6, "f", "", "six", "APPLE pie\n");
+    const session::ReloadResult r = logs.Reload(0);
+    EXPECT_EQ(r.kind, session::ReloadKind::TailRead);
+    EXPECT_TRUE(r.hitsRedone);
+    EXPECT_FALSE(logs[0].Shown);
+    session::OpenLogs fresh;
+    ASSERT_EQ(fresh.Open(path), session::OpenResult::Opened);
+    fresh.Tick(0, true);
+    for (const session::SearchQuery& q : searches)
+        fresh.Search(q);
+    EXPECT_EQ(HitIds(logs), HitIds(fresh));
+    EXPECT_EQ(HitIds(logs), (std::set<std::string>{"a", "b", "c", "e", "f"}));
+}

@@ -9,14 +9,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/LogFile.h"
 #include "readers/becky.h"
 #include "session/OpenLogs.h"
 #include "tests/Utils/BeckyLogText.h"
@@ -427,4 +431,65 @@ TEST(ProgressOnAWorker, LoadAndSearchRunAsideAndStopWhenCancelled)
         EXPECT_EQ(logs[1].Log->Hits.size(), static_cast<std::size_t>(expectedSecond));
         EXPECT_EQ(logs.Hits().Threads, expected + expectedSecond);
     }
+}
+
+// A reload on a worker while the windows' thread looks at the log: a cancel
+// in its tail read leaves the log as it was; to its end, the log is a fresh
+// load of the grown file, hits included, all of it published at once.
+TEST(ProgressOnAWorker, ReloadRunsAsideAndACancelLeavesTheLog)
+{
+    testutils::TempFolder folder("tavix-worker");
+    constexpr int kMails = 20000;
+    const std::string path = folder.Put("log.log", BigLog(kMails));
+    const std::uint64_t oldSize = std::filesystem::file_size(path);
+    OpenLogs logs;
+    ASSERT_EQ(logs.Open(path), OpenResult::Opened);
+    WindowThread windows;
+    logs.SetPublisher(windows.Publisher());
+    logs.Tick(0, true);
+    {
+        WorkProgress progress;
+        std::vector<int> seen;
+        EXPECT_FALSE(windows.Run(logs, progress, [&] { logs.Search(std::string("apple"), SerchNew, &progress); }, -1,
+                                 seen));
+    }
+    const std::string before = testutils::TreeText(logs[0].Log->Mails, true);
+    const std::set<int> hitsBefore = logs[0].Log->Hits;
+    // Mails after the old ones, numbered on, in chains of five.
+    const std::string grown = BigLog(kMails + 4000);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << grown.substr(BigLog(kMails).size());
+    }
+    {
+        WorkProgress progress;
+        std::vector<int> seen;
+        session::ReloadResult result;
+        platform::WatchLogFileReads(path, [&](std::uint64_t read) {
+            if (read > oldSize + 1000000)
+                progress.Cancel();
+        });
+        EXPECT_FALSE(windows.Run(logs, progress, [&] { result = logs.Reload(0, &progress); }, -1, seen));
+        platform::WatchLogFileReads("", nullptr);
+        EXPECT_EQ(result.kind, session::ReloadKind::Cancelled);
+        EXPECT_EQ(testutils::TreeText(logs[0].Log->Mails, true), before);
+        EXPECT_EQ(logs[0].Log->Hits, hitsBefore);
+    }
+    {
+        WorkProgress progress;
+        std::vector<int> seen;
+        session::ReloadResult result;
+        EXPECT_FALSE(windows.Run(logs, progress, [&] { result = logs.Reload(0, &progress); }, -1, seen));
+        EXPECT_TRUE(NonDecreasing(seen));
+        EXPECT_EQ(progress.Permille(), 1000);
+        EXPECT_EQ(result.kind, session::ReloadKind::TailRead);
+        EXPECT_EQ(result.newMails, 4000u);
+        EXPECT_EQ(result.tailBytes, std::filesystem::file_size(path) - oldSize);
+    }
+    OpenLogs fresh;
+    ASSERT_EQ(fresh.Open(path), OpenResult::Opened);
+    fresh.Tick(0, true);
+    fresh.Search(std::string("apple"), SerchNew);
+    EXPECT_EQ(testutils::TreeText(logs[0].Log->Mails, true), testutils::TreeText(fresh[0].Log->Mails, true));
+    EXPECT_EQ(logs[0].Log->Hits, fresh[0].Log->Hits);
 }
