@@ -93,17 +93,22 @@ int Run(const Args& args, bool source)
     const bool becky = entry.Type == becky_log_type;
     OutputWriter out;
     if (source) {
-        const message::StoredMail stored =
-            message::ReadStoredMail(file, entry.Log->Stamp, mail->RangeStart, mail->RangeEnd, becky);
-        if (stored.status == message::StoredStatus::CannotRead) {
-            ReportFile(file, "cannot be read: " + stored.error);
+        // Streamed: the end is checked before a byte goes out, and a log
+        // that changes while it is written is still told as changed.
+        std::string error;
+        const message::StoredStatus status = message::StreamStoredMail(
+            file, entry.Log->Stamp, mail->RangeStart, mail->RangeEnd, becky,
+            [&out](std::string_view part) { out.Append(part); }, error);
+        if (status == message::StoredStatus::CannotRead) {
+            out.Flush();
+            ReportFile(file, "cannot be read: " + error);
             return EndRun(kExitCannotRead);
         }
-        if (stored.status == message::StoredStatus::Changed) {
+        if (status == message::StoredStatus::Changed) {
+            out.Flush();
             ReportFile(file, "has changed since it was read");
             return EndRun(kExitCannotRead);
         }
-        out.Append(stored.bytes);
         return EndRun(FinishOutput(out));
     }
 #ifdef TAVIX_HAVE_MESSAGE
