@@ -264,13 +264,14 @@ std::optional<std::string> WithAttributesCut(std::string_view html)
 
 // libxml2 reads the text through this, as from a file: no copy of it.
 struct Reader {
-    std::string_view rest;
+    std::string_view prefix, rest;  // the prefix first
     static int Read(void* context, char* buffer, int len)
     {
         auto* self = static_cast<Reader*>(context);
-        const std::size_t n = std::min(self->rest.size(), static_cast<std::size_t>(len < 0 ? 0 : len));
-        std::memcpy(buffer, self->rest.data(), n);
-        self->rest.remove_prefix(n);
+        std::string_view& from = self->prefix.empty() ? self->rest : self->prefix;
+        const std::size_t n = std::min(from.size(), static_cast<std::size_t>(len < 0 ? 0 : len));
+        std::memcpy(buffer, from.data(), n);
+        from.remove_prefix(n);
         return static_cast<int>(n);
     }
     static int Close(void*) { return 0; }
@@ -285,7 +286,10 @@ std::size_t ParseFrom(std::string_view html, std::size_t from, SaxText& text)
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt)
         return std::string_view::npos;
-    Reader reader{html.substr(from)};
+    // A parser that reads on from the middle starts inside a body, as the
+    // text it reads stood: text there needs no paragraph of its own.
+    const std::string_view prefix = from > 0 ? "<body>" : "";
+    Reader reader{prefix, html.substr(from)};
     xmlParserInputBufferPtr buffer =
         xmlParserInputBufferCreateIO(Reader::Read, Reader::Close, &reader, XML_CHAR_ENCODING_NONE);
     xmlParserInputPtr input = buffer ? xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
@@ -330,10 +334,11 @@ std::size_t ParseFrom(std::string_view html, std::size_t from, SaxText& text)
     if (ctxt->myDoc)
         xmlFreeDoc(ctxt->myDoc);
     htmlFreeParserCtxt(ctxt);
-    if (state.stopAt == std::string_view::npos || from + state.stopAt >= html.size())
+    if (state.stopAt == std::string_view::npos || state.stopAt < prefix.size() ||
+        from + state.stopAt - prefix.size() >= html.size())
         return std::string_view::npos;
     // Stopped in a start tag, at its '>' (or "/>"): on after it.
-    std::size_t next = from + state.stopAt;
+    std::size_t next = from + state.stopAt - prefix.size();
     if (html.substr(next, 2) == "/>")
         next += 2;
     else if (html.substr(next, 1) == ">")
