@@ -172,6 +172,7 @@ TEST(StoredMail, LinesCutAsTheReaderCutsThem)
          notesHead + std::string(note::kLineBufferSize - 1, 'x') + "\f tail\n" + notesHead + "b\n\f\n", false, 2},
         {"Notes: a byte 26 after the last document", notesHead + "b\n\f\n" + notesHead + "c\n\x1a" + "junk", false,
          2},
+        {"Notes: a byte 26 inside the last line", notesHead + "b\n\f\n" + notesHead + "c\x1a" + "junk\n", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

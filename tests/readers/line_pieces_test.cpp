@@ -53,7 +53,9 @@ std::string RandomText(std::mt19937& rng, std::size_t bufSize, bool byte26)
     return text;
 }
 
-std::vector<Piece> ReaderPieces(const std::string& path, std::size_t bufSize, std::size_t block)
+// The pieces, and where the reader's offset stands once it has no more.
+std::vector<Piece> ReaderPieces(const std::string& path, std::size_t bufSize, std::size_t block,
+                                std::uint64_t& endOffset)
 {
     TextLineReader reader(block);
     EXPECT_TRUE(reader.Open(path.c_str()));
@@ -62,6 +64,9 @@ std::vector<Piece> ReaderPieces(const std::string& path, std::size_t bufSize, st
     std::vector<Piece> out;
     while (reader.ReadLine(buf.data(), buf.size(), len))
         out.push_back({reader.Offset(), len, reader.TextLength(), buf[0], buf[len - 1] == '\n'});
+    endOffset = reader.Offset();
+    EXPECT_FALSE(reader.ReadLine(buf.data(), buf.size(), len));
+    EXPECT_EQ(reader.Offset(), endOffset) << "asked again, still at the end";
     return out;
 }
 
@@ -78,9 +83,13 @@ TEST(LinePieces, CutsAsTheReaderOnRandomTexts)
         const bool byte26 = round % 5 == 0;
         const std::string text = RandomText(rng, bufSize, byte26);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        std::uint64_t endOffset = 0;
         const std::vector<Piece> pieces =
-            ReaderPieces(file, bufSize, std::uniform_int_distribution<std::size_t>(64, 5000)(rng));
+            ReaderPieces(file, bufSize, std::uniform_int_distribution<std::size_t>(64, 5000)(rng), endOffset);
         const std::size_t textEnd = std::min(text.size(), text.find('\x1a'));
+        // The text ends at a byte 26 (where a Notes document it closes ends),
+        // not at the end of the block that held it.
+        EXPECT_EQ(endOffset, textEnd);
         SCOPED_TRACE("round " + std::to_string(round) + ", buffer " + std::to_string(bufSize));
 
         LinePieces whole(bufSize);
