@@ -2,6 +2,7 @@
 // the same bytes read in two halves on two threads give the same mails.
 #include "fuzz/FuzzInput.h"
 #include "fuzz/LogChecks.h"
+#include "message/StoredMail.h"
 #include "readers/becky.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -25,6 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(m.Subject == w.Subject && m.Date == w.Date && m.From == w.From && m.Body == w.Body &&
                   m.MessageId == w.MessageId && m.InReplyTo == w.InReplyTo && m.References == w.References &&
                   m.RangeStart == w.RangeStart && m.RangeEnd == w.RangeEnd);
+    }
+    // Every mail's range reads back as unchanged, whole and streamed: the
+    // check cuts lines as the reader did (a "." piece of a long line).
+    message::StoredMailFile file(in.Path(), log.Stamp);
+    std::size_t checked = 0;
+    for (const MailLoginfo& m : log.Mails) {
+        if (checked++ == once)
+            break;
+        const message::StoredMail stored = file.Read(m.RangeStart, m.RangeEnd, true);
+        FuzzCheck(stored.status == message::StoredStatus::Ok);
+        std::string streamed, error;
+        FuzzCheck(file.Stream(m.RangeStart, m.RangeEnd, true, [&](std::string_view p) { streamed.append(p); },
+                              error) == message::StoredStatus::Ok);
+        FuzzCheck(streamed == stored.bytes);
     }
     CheckThreadedLog(log, data, size);
     return 0;

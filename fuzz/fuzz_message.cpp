@@ -14,6 +14,7 @@
 #include "message/HtmlText.h"
 #include "message/MailAddresses.h"
 #include "message/MimeMail.h"
+#include "message/MimeStream.h"
 #include "message/PlainMail.h"
 #include "message/SafeFileName.h"
 
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ReadPlainMail(bytes))
         FuzzCheck(mail == ReadMimeMailByGMime(bytes));
     FuzzCheck(ParseAddresses(bytes) == ParseAddressesByGMime(bytes));
+    // The colons a mail's stream flattens are colons of its address headers.
+    for (std::size_t at : MailFlatColons(bytes))
+        FuzzCheck(at < bytes.size() && bytes[at] == ':');
     FuzzCheck(IsUtf8(mail.text) && IsUtf8(mail.subject) && IsUtf8(mail.date));
     for (const auto* list : {&mail.from, &mail.to, &mail.cc})
         for (const MailAddress& a : *list)
@@ -36,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(IsUtf8(a.fileName) && IsUtf8(a.mediaType));
         const auto content = AttachmentContent(bytes, i);
         FuzzCheck(content && content->size() == a.size);
+        // Decoded in pieces, the same bytes.
+        std::string pieces;
+        FuzzCheck(WriteAttachmentContent(bytes, i, [&](std::string_view p) { pieces.append(p); }) &&
+                  pieces == *content);
         const std::string safe = SafeFileName(a.fileName);
         FuzzCheck(!safe.empty() && safe.find('/') == std::string::npos && safe.find('\\') == std::string::npos &&
                   safe != "." && safe != ".." && IsUtf8(safe));

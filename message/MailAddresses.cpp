@@ -7,6 +7,7 @@
 #include "message/Charset.h"
 #include "message/GMimeLibrary.h"
 #include "message/HeaderText.h"
+#include "message/MimeStream.h"
 
 namespace message {
 
@@ -81,6 +82,15 @@ std::vector<MailAddress> ParseAddressesByGMime(std::string_view raw)
 {
     std::vector<MailAddress> out;
     EnsureGMime();
+    // GMime reads nested groups by recursion: the colons past the limit
+    // are commas to it, as in a parsed mail's stream (MimeStream.h).
+    std::string bounded;
+    if (const std::vector<std::size_t> over = AddressColonsOverLimit(raw); !over.empty()) {
+        bounded.assign(raw);
+        for (std::size_t at : over)
+            bounded[at] = kFlatColon;
+        raw = bounded;
+    }
     const std::string prepared = PrepareHeader(raw);
     InternetAddressList* list = internet_address_list_parse(ParserOptions(), prepared.c_str());
     if (!list) {

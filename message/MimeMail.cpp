@@ -1,5 +1,6 @@
 #include "message/MimeMail.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "message/HeaderText.h"
 #include "message/HtmlText.h"
 #include "message/MailAddresses.h"
+#include "message/MimeStream.h"
 #include "message/PlainMail.h"
 
 namespace message {
@@ -32,14 +34,31 @@ private:
     T* p_;
 };
 
-GMimeMessage* Parse(std::string_view bytes)
-{
-    EnsureGMime();
-    Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
-    Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
-    return g_mime_parser_construct_message(parser.get(), ParserOptions());
-}
+// A mail parsed by GMime from a stream over its own bytes (no copy); the
+// message is released before the bytes it reads.
+class Parsed {
+public:
+    explicit Parsed(std::string_view bytes) : bytes_(bytes)
+    {
+        EnsureGMime();
+        Ref<GMimeStream> stream(bytes_.NewStream());
+        Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+        g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
+        message_ = g_mime_parser_construct_message(parser.get(), ParserOptions());
+    }
+    ~Parsed()
+    {
+        if (message_)
+            g_object_unref(message_);
+    }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+    GMimeMessage* Message() const { return message_; }
+
+private:
+    MailBytes bytes_;
+    GMimeMessage* message_ = nullptr;
+};
 
 // The raw value of the first header of that name, or nothing.
 const char* RawHeader(GMimeObject* object, const char* name)
@@ -66,23 +85,10 @@ std::string HeaderText(GMimeObject* object, const char* name)
 // The part's content with its transfer encoding undone.
 std::string Content(GMimePart* part)
 {
-    GMimeDataWrapper* wrapper = g_mime_part_get_content(part);
-    if (!wrapper)
-        return {};
-    Ref<GMimeStream> mem(g_mime_stream_mem_new());
-    g_mime_data_wrapper_write_to_stream(wrapper, mem.get());
-    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(mem.get()));
-    return std::string(reinterpret_cast<const char*>(array->data), array->len);
-}
-
-std::uint64_t ContentSize(GMimePart* part)
-{
-    GMimeDataWrapper* wrapper = g_mime_part_get_content(part);
-    if (!wrapper)
-        return 0;
-    Ref<GMimeStream> null(g_mime_stream_null_new());
-    g_mime_data_wrapper_write_to_stream(wrapper, null.get());
-    return static_cast<std::uint64_t>(GMIME_STREAM_NULL(null.get())->written);
+    std::string out;
+    if (GMimeDataWrapper* wrapper = g_mime_part_get_content(part))
+        DecodeContent(wrapper, [&out](std::string_view piece) { out.append(piece); });
+    return out;
 }
 
 bool IsType(GMimeObject* o, const char* type, const char* subtype)
@@ -119,19 +125,45 @@ bool ShownAsText(GMimePart* part)
 std::string PartText(GMimePart* part)
 {
     GMimeObject* o = GMIME_OBJECT(part);
-    const std::string bytes = Content(part);
     const char* charset = g_mime_object_get_content_type_parameter(o, "charset");
-    std::string text = ToUtf8(bytes, charset ? charset : "");
+    // Each form let go as soon as the next is made.
+    std::string text = ToUtf8(Content(part), charset ? charset : "");
     if (IsType(o, "text", "html"))
         return HtmlToText(text);
+    if (text.find('\r') == std::string::npos)
+        return text;
     return LfLines(text);
+}
+
+// A multipart that GMime did not split although it names a boundary: past
+// its nesting limit (1,024 levels) or with a boundary that never comes.
+// What it holds stands in its prologue.
+bool Unsplit(GMimeObject* o)
+{
+    if (!GMIME_IS_MULTIPART(o) || g_mime_multipart_get_count(GMIME_MULTIPART(o)) != 0)
+        return false;
+    const char* prologue = g_mime_multipart_get_prologue(GMIME_MULTIPART(o));
+    return prologue && *prologue && g_mime_object_get_content_type_parameter(o, "boundary");
+}
+
+// An attachment's content in pieces: a part's decoded content, or what an
+// unsplit multipart holds.
+void WriteContent(GMimeObject* o, const std::function<void(std::string_view)>& sink)
+{
+    if (GMIME_IS_PART(o)) {
+        if (GMimeDataWrapper* wrapper = g_mime_part_get_content(GMIME_PART(o)))
+            DecodeContent(wrapper, sink);
+    } else if (GMIME_IS_MULTIPART(o)) {
+        if (const char* prologue = g_mime_multipart_get_prologue(GMIME_MULTIPART(o)))
+            sink(prologue);
+    }
 }
 
 // Walks a message's parts in order, with an explicit stack.
 class Walker {
 public:
     ShownMail mail;
-    std::vector<GMimePart*> attachmentParts;
+    std::vector<GMimeObject*> attachmentParts;
 
     void Run(GMimeMessage* message)
     {
@@ -171,16 +203,16 @@ private:
             mail.text += '\n';
     }
 
-    void AddAttachment(GMimePart* part)
+    void AddAttachment(GMimeObject* o)
     {
-        GMimeObject* o = GMIME_OBJECT(part);
         MailAttachment a;
-        if (const char* name = g_mime_part_get_filename(part))
-            a.fileName = ValidUtf8(name);
+        if (GMIME_IS_PART(o))
+            if (const char* name = g_mime_part_get_filename(GMIME_PART(o)))
+                a.fileName = ValidUtf8(name);
         a.mediaType = MediaType(o);
-        a.size = ContentSize(part);
+        WriteContent(o, [&a](std::string_view piece) { a.size += piece.size(); });
         mail.attachments.push_back(std::move(a));
-        attachmentParts.push_back(part);
+        attachmentParts.push_back(o);
     }
 
     // Children are pushed last first, so they come off the stack in order.
@@ -197,6 +229,12 @@ private:
             return;
         }
         GMimeObject* o = item.object;
+        if (Unsplit(o)) {
+            // Shown as an attachment line, as GMime gives a forwarded
+            // message past the limit (application/octet-stream).
+            AddAttachment(o);
+            return;
+        }
         if (GMIME_IS_MULTIPART(o)) {
             GMimeMultipart* mp = GMIME_MULTIPART(o);
             if (IsType(o, "multipart", "alternative")) {
@@ -249,7 +287,7 @@ private:
             if (ShownAsText(part))
                 AddText(PartText(part));
             else
-                AddAttachment(part);
+                AddAttachment(o);
         }
     }
 
@@ -267,31 +305,37 @@ ShownMail ReadMimeMail(std::string_view bytes)
 
 ShownMail ReadMimeMailByGMime(std::string_view bytes)
 {
-    GMimeMessage* message = Parse(bytes);
-    if (!message) {
+    const Parsed parsed(bytes);
+    if (!parsed.Message()) {
         ShownMail failed;
         failed.parsed = false;
         failed.text = LfLines(DisplayRuleToUtf8(bytes));
         return failed;
     }
     Walker walker;
-    walker.Run(message);
-    ShownMail out = std::move(walker.mail);
-    g_object_unref(message);
-    return out;
+    walker.Run(parsed.Message());
+    return std::move(walker.mail);
+}
+
+bool WriteAttachmentContent(std::string_view bytes, std::size_t index,
+                            const std::function<void(std::string_view)>& sink)
+{
+    const Parsed parsed(bytes);
+    if (!parsed.Message())
+        return false;
+    Walker walker;
+    walker.Run(parsed.Message());
+    if (index >= walker.attachmentParts.size())
+        return false;
+    WriteContent(walker.attachmentParts[index], sink);
+    return true;
 }
 
 std::optional<std::string> AttachmentContent(std::string_view bytes, std::size_t index)
 {
-    GMimeMessage* message = Parse(bytes);
-    if (!message)
+    std::string out;
+    if (!WriteAttachmentContent(bytes, index, [&out](std::string_view piece) { out.append(piece); }))
         return std::nullopt;
-    Walker walker;
-    walker.Run(message);
-    std::optional<std::string> out;
-    if (index < walker.attachmentParts.size())
-        out = Content(walker.attachmentParts[index]);
-    g_object_unref(message);
     return out;
 }
 

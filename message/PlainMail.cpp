@@ -1,5 +1,6 @@
 #include "message/PlainMail.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,24 @@ void SkipBlanks(std::string_view& s)
         s.remove_prefix(1);
 }
 
+// Whether a name stands twice (ASCII case ignored): sorted, then neighbours
+// compared, so a header of many parameters costs n log n, not n squared.
+bool NameTwice(std::vector<std::string_view>& names)
+{
+    auto less = [](std::string_view a, std::string_view b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char x = platform::FoldAscii(static_cast<unsigned char>(a[i]));
+            const unsigned char y = platform::FoldAscii(static_cast<unsigned char>(b[i]));
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
+    };
+    std::sort(names.begin(), names.end(), less);
+    return std::adjacent_find(names.begin(), names.end(), SameName) != names.end();
+}
+
 // "text/plain" with plain parameters (tokens or quoted strings without
 // escapes, no RFC 2231 forms, no comments, none twice): sets charset and
 // says yes. Anything else is for GMime.
@@ -57,7 +76,7 @@ bool PlainTextType(std::string_view value, std::string& charset)
     for (;;) {
         SkipBlanks(s);
         if (s.empty())
-            return true;
+            return !NameTwice(names);
         if (s.front() != ';')
             return false;
         s.remove_prefix(1);
@@ -65,9 +84,6 @@ bool PlainTextType(std::string_view value, std::string& charset)
         const std::string_view name = TakeToken(s);
         if (name.empty() || name.find('*') != std::string_view::npos)
             return false;
-        for (std::string_view seen : names)
-            if (SameName(seen, name))
-                return false;
         names.push_back(name);
         SkipBlanks(s);
         if (s.empty() || s.front() != '=')

@@ -48,7 +48,7 @@ std::string FormatAddresses(const std::vector<MailAddress>& list)
     return out;
 }
 
-std::string ShownMailText(const ShownMail& m)
+std::string ShownMailHead(const ShownMail& m)
 {
     std::string out;
     auto line = [&](const char* name, const std::string& value) {
@@ -67,8 +67,41 @@ std::string ShownMailText(const ShownMail& m)
     for (const MailAttachment& a : m.attachments)
         line("Attachment: ", a.fileName + " (" + a.mediaType + ", " + std::to_string(a.size) + " bytes)");
     out += '\n';
+    return out;
+}
+
+std::string ShownMailText(const ShownMail& m)
+{
+    std::string out = ShownMailHead(m);
     out += m.text;
     return out;
+}
+
+void AppendTerminalSafe(std::string& out, std::string_view utf8)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const bool c0 = (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+        const bool c1 = c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+        if (!c0 && !c1)
+            continue;
+        out.append(utf8.substr(run, i - run));
+        if (c1) {
+            const auto d = static_cast<unsigned char>(utf8[++i]);
+            out += "\\u00";
+            out += kHex[d >> 4];
+            out += kHex[d & 15];
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        run = i + 1;
+    }
+    out.append(utf8.substr(run));
 }
 
 }  // namespace message

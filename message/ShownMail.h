@@ -48,5 +48,15 @@ std::string FormatAddresses(const std::vector<MailAddress>& list);
 // per attachment, an empty line, then the text. What `tavix-cli show`
 // prints and コピー (メール全体) copies.
 std::string ShownMailText(const ShownMail& mail);
+// The same without the text: the header lines and the empty line.
+std::string ShownMailHead(const ShownMail& mail);
+
+// UTF-8 made safe for a terminal (what `tavix-cli show` writes): every
+// control character but TAB and LF (C0, DEL, and C1 such as U+009B, which
+// some terminals take as ESC [) written as \xHH, or \u00HH for C1; all
+// else as it is (a backslash too: the text is for reading, not parsing).
+// Appends to out; text cut anywhere but inside a character is escaped the
+// same in parts.
+void AppendTerminalSafe(std::string& out, std::string_view utf8);
 
 }  // namespace message

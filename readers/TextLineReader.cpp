@@ -94,11 +94,13 @@ void TextLineReader::Close()
 
 bool TextLineReader::Fill()
 {
-    pos_ = end_ = blockRead_ = 0;
+    // At the end the block stays as it is, so Offset() stays where the text
+    // ended (at a byte 26, not at the end of the block that held it).
     if (eof_ || !file_.IsOpen() || read_ >= limit_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
         eof_ = true;
         return false;
     }
+    pos_ = end_ = blockRead_ = 0;
     const std::ptrdiff_t n =
         file_.Read(block_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(blockSize_, limit_ - read_)));
     if (n <= 0) {

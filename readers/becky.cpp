@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kLineBuffer = 4096;  // pieces of at most 4095 bytes
-
 // Indexes into the taken-headers table.
 enum Taken { kDate, kFrom, kSubject, kInReplyTo, kMessageId };
 

@@ -4,6 +4,7 @@
 // sender and three message ids), a fixed list of other headers is dropped
 // before the body, and every other line up to the terminator is the body.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ class TextLineReader;
 
 class becky : public LogReader {
 public:
+    // One line buffer of this size: lines come in pieces of at most 4095
+    // bytes, and a piece "." ends a mail wherever the line was cut.
+    static constexpr std::size_t kLineBuffer = 4096;
+
     becky();
     // A reader whose mails go to family's log (the second half of a file
     // read on two cores, the tail of a reload).

@@ -73,9 +73,10 @@ std::uint64_t note::ParseFrom(TextLineReader& reader, std::uint64_t from)
         ClearDocument();
         return resume_;
     }
-    // The end of the text: the end of the file, or just past the byte 26
-    // that ended it (what follows it is never read, however long it is).
-    lineEnd_ = reader.EndedByByte26() ? reader.Byte26At() + 1 : reader.Offset();
+    // The end of the text: the end of the file, or the byte 26 that ended
+    // it (Offset stays there; what follows it is never read, however long
+    // it is). A document it closes ends there, without the byte 26.
+    lineEnd_ = reader.Offset();
     // A document whose "$Revisions:" line was seen is closed by the end of
     // the text as by a form-feed line; anything earlier is dropped.
     if (inBody_)

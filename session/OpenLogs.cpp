@@ -118,6 +118,16 @@ bool ShownWordIsEmpty(const std::string& word)
 #endif
 }
 
+bool ShownWordNotUtf8(const std::string& word)
+{
+#ifdef TAVIX_HAVE_SHOWN_SEARCH
+    return search::ShownWordOf(word).kind == search::ShownWord::Kind::Invalid;
+#else
+    (void)word;
+    return false;
+#endif
+}
+
 void OpenLogs::Publish(const std::function<void()>& change)
 {
     if (publish_)

@@ -124,6 +124,9 @@ bool ShownSearchAvailable();
 // the search box and tavix-cli refuse it as they refuse an empty word.
 // False where the rule is not built.
 bool ShownWordIsEmpty(const std::string& word);
+// Whether a word for the search by what is shown is not well-formed UTF-8
+// (it could match nothing: the caller says so instead).
+bool ShownWordNotUtf8(const std::string& word);
 
 enum class OpenResult {
     Opened,         // appended, unticked, not read

@@ -30,8 +30,8 @@ const char kHelp[] =
     "                    case folding (full-width POS = POS = pos, half-width\n"
     "                    katakana = katakana, A-umlaut = a-umlaut); a word is\n"
     "                    found within one line, never across a line break. A\n"
-    "                    word that normalises to nothing (U+FEFF alone) is a\n"
-    "                    usage error; one that is not valid UTF-8 matches nothing.\n";
+    "                    word that normalises to nothing (U+FEFF alone) or is not\n"
+    "                    valid UTF-8 is a usage error.\n";
 
 }  // namespace
 

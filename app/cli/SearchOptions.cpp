@@ -75,6 +75,9 @@ int ParseSearchArgs(const Args& args, const char* command, const char* help,
             if (session::ShownWordIsEmpty(step.word))
                 return UsageError("search word '" + step.word + "' is empty as shown (it normalises to nothing)",
                                   hint);
+            if (session::ShownWordNotUtf8(step.word))
+                return UsageError("search word '" + step.word + "' is not UTF-8 (the search by what is shown "
+                                  "compares Unicode text)", hint);
         }
     }
     return -1;

@@ -1,6 +1,8 @@
 // tavix-cli show and source: one mail as a reader sees it, and its stored bytes.
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/CliCommon.h"
@@ -23,7 +25,9 @@ namespace {
     "To:, Cc:, Date: and Subject: (each only where the mail has it; several\n"
     "addresses joined by \", \"), one line 'Attachment: NAME (TYPE, N bytes)' per\n"
     "attachment, an empty line, then the text a mail program shows (MIME parts,\n"
-    "transfer encodings and charsets decoded; HTML made plain).\n"
+    "transfer encodings and charsets decoded; HTML made plain). Control\n"
+    "characters other than TAB and LF are written as \\xHH (C1 ones as \\u00HH);\n"
+    "in the header lines a line break is a space.\n"
     "Exit 1: FILE cannot be read or has changed since it was read; exit 2: N is\n"
     "not a mail of FILE; exit 3: FILE is in neither log format.\n";
 
@@ -93,17 +97,22 @@ int Run(const Args& args, bool source)
     const bool becky = entry.Type == becky_log_type;
     OutputWriter out;
     if (source) {
-        const message::StoredMail stored =
-            message::ReadStoredMail(file, entry.Log->Stamp, mail->RangeStart, mail->RangeEnd, becky);
-        if (stored.status == message::StoredStatus::CannotRead) {
-            ReportFile(file, "cannot be read: " + stored.error);
+        // Streamed: the end is checked before a byte goes out, and a log
+        // that changes while it is written is still told as changed.
+        std::string error;
+        const message::StoredStatus status = message::StreamStoredMail(
+            file, entry.Log->Stamp, mail->RangeStart, mail->RangeEnd, becky,
+            [&out](std::string_view part) { out.Append(part); }, error);
+        if (status == message::StoredStatus::CannotRead) {
+            out.Flush();
+            ReportFile(file, "cannot be read: " + error);
             return EndRun(kExitCannotRead);
         }
-        if (stored.status == message::StoredStatus::Changed) {
+        if (status == message::StoredStatus::Changed) {
+            out.Flush();
             ReportFile(file, "has changed since it was read");
             return EndRun(kExitCannotRead);
         }
-        out.Append(stored.bytes);
         return EndRun(FinishOutput(out));
     }
 #ifdef TAVIX_HAVE_MESSAGE
@@ -116,7 +125,24 @@ int Run(const Args& args, bool source)
         ReportFile(file, "has changed since it was read");
         return EndRun(kExitCannotRead);
     }
-    out.Append(message::ShownMailText(shown.mail));
+    // Control characters escaped (a subject's ESC or BEL must not reach the
+    // terminal); the text goes out in parts, cut between characters.
+    std::string safe;
+    message::AppendTerminalSafe(safe, message::ShownMailHead(shown.mail));
+    out.Append(safe);
+    const std::string_view text = shown.mail.text;
+    constexpr std::size_t kPart = std::size_t(1) << 20;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.size(), at + kPart);
+        while (end < text.size() && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        if (end == at)
+            end = std::min(text.size(), at + kPart);
+        safe.clear();
+        message::AppendTerminalSafe(safe, text.substr(at, end - at));
+        out.Append(safe);
+        at = end;
+    }
     return EndRun(FinishOutput(out));
 #else
     return EndRun(kExitUsage);

@@ -167,7 +167,9 @@ TEST(CliSearchShown, EveryWordByTheShownRule)
         {{"--new", "議事録", "--shown"}, " Notice\n1 Group HIT\n", 0},  // for every word, wherever it stands
         {{"--shown", "--new", "hello", "--and", "営業部", "--or", "納品書"}, " Notice\n Plan\n\t Re: Plan\n2 Group HIT\n", 0},
         {{"--shown", "--new", "改行をまたぐ"}, "0 Group HIT\n", 0},
-        {{"--shown", "--new", "\xED\xA0\x80"}, "0 Group HIT\n", 0},  // a lone surrogate: matches nothing
+        {{"--shown", "--new", "\xED\xA0\x80"}, "", 2},             // a lone surrogate: not UTF-8, said so
+        {{"--shown", "--new", "caf\xE9"}, "", 2},                   // Latin-1 bytes: not UTF-8
+        {{"--new", "caf\xE9"}, "0 Group HIT\n", 0},                 // the byte rule matches nothing
         {{"--shown", "--new", "\xEF\xBB\xBF"}, "", 2},               // normalises to nothing
         {{"--new", "議事録"}, "0 Group HIT\n", 0},                    // the byte rule as before
     };
@@ -178,6 +180,9 @@ TEST(CliSearchShown, EveryWordByTheShownRule)
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.exitCode, c.exitCode) << args[2];
         EXPECT_EQ(r.out, c.out) << args[2];
+        if (c.exitCode == 2 && args[3] != "\xEF\xBB\xBF") {
+            EXPECT_NE(r.err.find("is not UTF-8"), std::string::npos) << r.err;
+        }
     }
     const CliResult help = RunCli({"search", "--help"});
     EXPECT_NE(help.out.find("NFKC"), std::string::npos);

@@ -76,5 +76,42 @@ TEST(CliShow, ErrorsAndExitCodes)
     }
 }
 
+// What a decoded subject or text holds reaches no terminal raw: ESC, BEL, DEL
+// and C1 controls escaped in every line, TAB and line feeds of the text kept.
+TEST(CliShow, ControlCharactersEscaped)
+{
+    testutils::TempFolder dir;
+    // Subject: "a" ESC "[31mred" BEL "\t" U+009B "x", as one encoded word.
+    const std::string mail = "From: a@example.jp\nSubject: =?UTF-8?B?YRtbMzFtcmVkBwnCm3g=?=\n"
+                             "Date: Mon, 3 Feb 2003 09:12:34 +0900\nMessage-Id: <1@x>\n"
+                             "MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
+                             "Content-Transfer-Encoding: base64\n\nGyNdMDt0aXRsZQcJdGFiCmxpbmUgwp8gf2VuZAo=\n.\n";
+    const std::string path = dir.Put("becky.log", kSecond + mail);
+    const CliResult r = RunCli({"show", path, "1"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "From: a@example.jp\nDate: Mon, 3 Feb 2003 09:12:34 +0900\n"
+              "Subject: a\\x1B[31mred\\x07\t\\u009Bx\n\n"
+              "\\x1B#]0;title\\x07\ttab\nline \\u009F \\x7Fend\n");
+}
+
+// A body line of 4,095 x k bytes and then ".": the reader's piece "." ends the
+// mail, and show and source read it back as unchanged.
+TEST(CliShow, MailEndedInsideALongLine)
+{
+    testutils::TempFolder dir;
+    for (const std::size_t k : {1, 2, 3}) {
+        const std::string mail = "From: a@example.jp\nSubject: long\nDate: Mon, 3 Feb 2003 09:12:34 +0900\n"
+                                 "Message-Id: <1@x>\n\n" + std::string(4095 * k, 'x') + ".\n";
+        const std::string path = dir.Put("long.log", kSecond + mail);
+        const CliResult shown = RunCli({"show", path, "1"});
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_NE(shown.out.find("Subject: long\n\n" + std::string(4095 * k, 'x') + "\n"), std::string::npos);
+        const CliResult source = RunCli({"source", path, "1"});
+        EXPECT_EQ(source.exitCode, 0) << source.err;
+        EXPECT_EQ(source.out, mail);
+    }
+}
+
 }  // namespace
 }  // namespace clitest

@@ -151,7 +151,7 @@ TEST(MimeMail, HostileShapes)
         {"unknown transfer encoding", "Content-Type: text/plain\nContent-Transfer-Encoding: x-weird\n\nplain\n"},
         {"no boundary parameter", "MIME-Version: 1.0\nContent-Type: multipart/mixed\n\n--x\n\ntext\n--x--\n"},
         {"10 MB header line", "Subject: " + std::string(10 << 20, 'a') + "\n\nbody\n"},
-        {"10,000 deep nesting", deep},
+        {"10,000 deep nesting: past GMime's limit an attachment line", deep, 1},
         {"100,000 parts", wide, 100000},
         {"empty", ""},
         {"no header end", "Subject: x"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "message/MailShow.h"
@@ -136,6 +137,93 @@ TEST(StoredMail, NotesDocumentFields)
     EXPECT_EQ(message::FormatAddresses(shown.mail.cc), "CN=Saburo/O=Example");
     EXPECT_EQ(shown.mail.date, "03/02/03 9:12:34");
     EXPECT_EQ(shown.mail.text, "body line\n");
+}
+
+// A line longer than the reader's buffer comes in pieces, and the piece "."
+// (or a piece starting with a form feed) ends the mail there: every mail so
+// ended reads back as unchanged, whole and streamed, and shows from its bytes.
+TEST(StoredMail, LinesCutAsTheReaderCutsThem)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("log.txt");
+    const std::string next =
+        "From: b@example.jp\nSubject: next\nDate: Tue, 4 Feb 2003 09:12:34 +0900\nMessage-Id: <b@x>\n\n"
+        "next body\n.\n";
+    auto longMail = [&](const std::string& line) {
+        return "From: a@example.jp\nSubject: long\nDate: Mon, 3 Feb 2003 09:12:34 +0900\nMessage-Id: <a@x>\n\n" +
+               line;
+    };
+    struct Case {
+        const char* name;
+        std::string log;
+        bool beckyLog;
+        std::size_t mails;
+    };
+    const std::size_t piece = becky::kLineBuffer - 1;
+    const std::string notesHead = "$AdditionalHeaders: Message-Id: <n@x>\nSubject: s\n$Revisions: 1\n";
+    const std::vector<Case> cases = {
+        {"4,095 bytes, then .", longMail(std::string(piece, 'x') + ".\n") + next, true, 2},
+        {"2 x 4,095 bytes, then .", longMail(std::string(2 * piece, 'x') + ".\n") + next, true, 2},
+        {"3 x 4,095 bytes, then . and CR LF", longMail(std::string(3 * piece, 'x') + ".\r\n") + next, true, 2},
+        {"CRs inside the cut line", longMail("\r" + std::string(piece, 'x') + "\r.\r\r\n") + next, true, 2},
+        {"the file's last line", next + longMail(std::string(piece, 'x') + "."), true, 2},
+        {"a byte 26 after the last .", next + longMail(std::string(piece, 'x') + ".\x1a" + "junk"), true, 2},
+        {"Notes: a form feed after 4,095 bytes",
+         notesHead + std::string(note::kLineBufferSize - 1, 'x') + "\f tail\n" + notesHead + "b\n\f\n", false, 2},
+        {"Notes: a byte 26 after the last document", notesHead + "b\n\f\n" + notesHead + "c\n\x1a" + "junk", false,
+         2},
+        {"Notes: a byte 26 inside the last line", notesHead + "b\n\f\n" + notesHead + "c\x1a" + "junk\n", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(path, c.log);
+        std::unique_ptr<mailcut> log;
+        if (c.beckyLog)
+            log = std::make_unique<becky>();
+        else
+            log = std::make_unique<note>();
+        ASSERT_TRUE(log->Read(path));
+        ASSERT_EQ(log->Mails.size(), c.mails);
+        for (const MailLoginfo& m : log->Mails) {
+            const message::StoredMail stored =
+                message::ReadStoredMail(path, log->Stamp, m.RangeStart, m.RangeEnd, c.beckyLog);
+            EXPECT_EQ(stored.status, message::StoredStatus::Ok);
+            EXPECT_EQ(stored.bytes, c.log.substr(m.RangeStart, m.RangeEnd - m.RangeStart));
+            std::string streamed, error;
+            EXPECT_EQ(message::StreamStoredMail(path, log->Stamp, m.RangeStart, m.RangeEnd, c.beckyLog,
+                                                [&](std::string_view part) { streamed.append(part); }, error),
+                      message::StoredStatus::Ok);
+            EXPECT_EQ(streamed, stored.bytes);
+            const message::MailShowing shown = message::ShowMail(path, log->Stamp, m, c.beckyLog);
+            EXPECT_EQ(shown.status, message::StoredStatus::Ok);
+            if (c.beckyLog && shown.mail.subject == "long") {
+                EXPECT_EQ(shown.mail.text.find('.'), std::string::npos) << "the terminator piece is not text";
+            }
+        }
+    }
+}
+
+// Streaming: a changed end gives nothing at all; the cut stays the reader's.
+TEST(StoredMail, StreamChecksTheEndFirst)
+{
+    testutils::TempFolder folder;
+    const std::string path = folder.File("log.txt");
+    Write(path, kMail2 + kMail2);
+    becky reader;
+    ASSERT_TRUE(reader.Read(path));
+    std::string changed = kMail2 + kMail2;
+    changed[changed.size() - 2] = 'x';
+    Write(path, changed);
+    becky now;
+    ASSERT_TRUE(now.Read(path));
+    LogStamp stamp = reader.Stamp;
+    stamp.Modified = now.Stamp.Modified;
+    const MailLoginfo& m = reader.Mails.back();
+    std::string streamed, error;
+    EXPECT_EQ(message::StreamStoredMail(path, stamp, m.RangeStart, m.RangeEnd, true,
+                                        [&](std::string_view part) { streamed.append(part); }, error),
+              message::StoredStatus::Changed);
+    EXPECT_EQ(streamed, "") << "nothing handed on before the end was checked";
 }
 
 }  // namespace
