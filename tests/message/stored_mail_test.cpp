@@ -240,7 +240,7 @@ TEST(StoredMail, NotesDocumentClosedByAByte26)
     note log;
     ASSERT_TRUE(log.Read(path));
     ASSERT_EQ(log.Mails.size(), 1u);
-    EXPECT_EQ(log.Mails.front().RangeEnd, doc.size() + 1);
+    EXPECT_EQ(log.Mails.front().RangeEnd, doc.size());  // at the byte 26, which the text never holds
     const message::MailShowing shown = message::ShowMail(path, log.Stamp, log.Mails.front(), false);
     ASSERT_EQ(shown.status, message::StoredStatus::Ok);
     EXPECT_EQ(shown.mail.text, "body line\n");
