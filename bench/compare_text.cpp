@@ -1,0 +1,281 @@
+// tavix-compare-text: decodes every subject, sender and body of the given
+// logs through the three decoding stacks Tavix has had and lists where they
+// differ:
+//   qt       the tree and the text pane before the mail-text module
+//            (platform/qt/MailTextDecoder: ICU through Qt);
+//   message  the header block, tavix-cli show, the CSV and the search by
+//            what is shown (message/Charset, HeaderText, MailAddresses:
+//            iconv and GMime);
+//   text     the mail-text module (text/).
+// Also the header values of the module's tests, as mailers wrote them.
+//   tavix-compare-text [--examples N] LOG...
+// Prints, per field, how many values each pair of stacks decodes alike and
+// up to N (default 12) examples of every kind of difference.
+#include <cstdio>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "message/Charset.h"
+#include "message/HeaderText.h"
+#include "message/MailAddresses.h"
+#include "message/ShownMail.h"
+#include "readers/LogFactory.h"
+#include "readers/LogType.h"
+#include "text/Decode.h"
+#include "text/HeaderText.h"
+#include "text/LineText.h"
+#ifdef TAVIX_COMPARE_QT
+#include "platform/qt/MailTextDecoder.h"
+#endif
+
+namespace {
+
+std::string Shown(std::string_view bytes, std::size_t most = 160)
+{
+    std::string out;
+    for (const char c : bytes.substr(0, most)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\') {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    if (bytes.size() > most)
+        out += "...";
+    return out;
+}
+
+// UTF-8 shown with its controls escaped.
+std::string Text(std::string_view utf8, std::size_t most = 160)
+{
+    std::string out;
+    std::size_t n = 0;
+    for (const char c : utf8) {
+        if (n++ >= most * 3) {
+            out += "...";
+            break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string_view FirstLine(std::string_view s)
+{
+    return s.substr(0, s.find_first_of("\r\n"));
+}
+
+std::string TrimEnd(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+struct Difference {
+    std::string input, a, b;
+};
+
+class Tally {
+public:
+    explicit Tally(std::size_t examples) : examples_(examples) {}
+
+    void Compare(const std::string& field, const std::string& pair, std::string_view input, const std::string& a,
+                 const std::string& b)
+    {
+        Counts& c = counts_[field + "  " + pair];
+        ++c.total;
+        if (a == b)
+            return;
+        ++c.differ;
+        if (!seen_[field + pair].insert({std::string(input), a + '\x01' + b}).second)
+            return;
+        std::vector<Difference>& list = differences_[field + "  " + pair];
+        if (list.size() < examples_)
+            list.push_back({std::string(input), a, b});
+        else
+            ++c.unlisted;
+    }
+
+    void Print() const
+    {
+        for (const auto& [name, c] : counts_) {
+            std::printf("%-32s %8zu values, %6zu differ\n", name.c_str(), c.total, c.differ);
+            const auto it = differences_.find(name);
+            if (it == differences_.end())
+                continue;
+            for (const Difference& d : it->second)
+                std::printf("    in:  %s\n    1st: %s\n    2nd: %s\n", Shown(d.input).c_str(), Text(d.a).c_str(),
+                            Text(d.b).c_str());
+            if (c.unlisted)
+                std::printf("    (%zu more distinct)\n", c.unlisted);
+        }
+    }
+
+private:
+    struct Counts {
+        std::size_t total = 0, differ = 0, unlisted = 0;
+    };
+    std::size_t examples_;
+    std::map<std::string, Counts> counts_;
+    std::map<std::string, std::vector<Difference>> differences_;
+    std::map<std::string, std::set<std::pair<std::string, std::string>>> seen_;
+};
+
+#ifdef TAVIX_COMPARE_QT
+std::string Utf8(const QString& s) { return s.toStdString(); }
+#endif
+
+std::string MessageSender(std::string_view from)
+{
+    const std::vector<message::MailAddress> list = message::ParseAddresses(from);
+    if (list.empty())
+        return {};
+    return list.front().name.empty() ? list.front().address : list.front().name;
+}
+
+std::string MessageFrom(std::string_view from)
+{
+    return message::FormatAddresses(message::ParseAddresses(from));
+}
+
+std::string TextFrom(std::string_view from)
+{
+    std::string out;
+    for (const mailtext::MailAddress& a : mailtext::DecodeAddressList(from)) {
+        if (!out.empty())
+            out += ", ";
+        out += mailtext::FormatAddress(a);
+    }
+    return out;
+}
+
+void CompareSubject(Tally& t, std::string_view subject)
+{
+    const std::string text = mailtext::DecodeUnstructured(FirstLine(subject));
+    const std::string msg = message::DecodeHeaderText(subject);
+#ifdef TAVIX_COMPARE_QT
+    // The tree: blanks at the start dropped, one line.
+    std::string_view node = FirstLine(subject);
+    node.remove_prefix(std::min(node.size(), node.find_first_not_of(" \t")));
+    const std::string qt = TrimEnd(Utf8(platform::DecodeHeader(node)));
+    t.Compare("subject", "qt/text", subject, qt, text);
+    t.Compare("subject", "qt/message", subject, qt, msg);
+#endif
+    t.Compare("subject", "message/text", subject, msg, text);
+}
+
+void CompareFrom(Tally& t, std::string_view from)
+{
+    const std::string text = mailtext::SenderName(FirstLine(from));
+    const std::string msg = MessageSender(from);
+#ifdef TAVIX_COMPARE_QT
+    const std::string qt = Utf8(platform::DecodeSender(FirstLine(from)));
+    t.Compare("sender", "qt/text", from, qt, text);
+    t.Compare("sender", "qt/message", from, qt, msg);
+#endif
+    t.Compare("sender", "message/text", from, msg, text);
+    t.Compare("from (all)", "message/text", from, MessageFrom(from), TextFrom(from));
+}
+
+void CompareBody(Tally& t, std::string_view body)
+{
+    const std::string text = mailtext::DisplayToUtf8(body);
+    const std::string msg = message::DisplayRuleToUtf8(body);
+    t.Compare("body", "message/text", body, msg, text);
+#ifdef TAVIX_COMPARE_QT
+    const std::string qt = Utf8(platform::DecodeText(body));
+    t.Compare("body", "qt/text", body, qt, text);
+    // The text pane's marked lines: the decoder with the byte map.
+    const mailtext::TextCharset cs = mailtext::ClassifyText(body);
+    const auto qtCharset = static_cast<platform::TextCharset>(static_cast<int>(cs));
+    std::size_t at = 0;
+    for (int lines = 0; at < body.size() && lines < 400; ++lines) {
+        std::size_t lf = body.find('\n', at);
+        if (lf == std::string_view::npos)
+            lf = body.size();
+        const std::string_view line = body.substr(at, lf - at);
+        const QString q = platform::DecodeTextWithBytes(line, qtCharset).text;
+        const std::u16string u = mailtext::DecodeLine(line, cs);
+        t.Compare("body line (UTF-16)", "qt/text", line, Utf8(q),
+                  Utf8(QString::fromStdU16String(u)));
+        at = lf + 1;
+    }
+#endif
+}
+
+// Header values of the module's tests, as mailers wrote them.
+const char* const kSubjects[] = {
+    "=?UTF-8?B?5pc=?= =?UTF-8?B?peacrA==?=",
+    "=?ISO-2022-JP?B?GyRCRnw=?= =?ISO-2022-JP?B?S1wbKEI=?=",
+    "=?UTF-8?B?5pel5pys==?=",
+    "=?UTF-8?B?5pel 5pys?=",
+    "=?iso-8859-1?Q?J\xfcrgen?=",
+    "=?Shift_JIS?Q?\x93\xfa\x96{?=",
+    "=?UTF-8?Q?100=?=",
+    "=?UTF-7?Q?+ZeVnLA-_test?=",
+    "=?UTF-16?B?//7lZSxn?=",
+    "=?UTF-16BE?B?ZeVnLA==?=",
+    "=?ISO-2022-JP?B?GyRCLSEhQRsoQg==?=",
+    "=?X-UNKNOWN?B?GyRCJDMbKEI=?=",
+    "Forma\xe7\xe3o",
+    "\x1b$B$\"\x1b(B \x82\xa0",
+};
+const char* const kFroms[] = {
+    "=?iso-8859-1?Q?J=FCrgen?= =?iso-8859-1?Q?_Schm=FCrgen?= <j@example.com>",
+    "=?ISO-2022-JP?B?GyRCOzNFRBsoQiA=?= =?ISO-2022-JP?B?GyRCQkBPOhsoQg==?= <yamada@example.co.jp>",
+    "=?UTF-8?B?5bGx55SwIOWkqumDjiA8dGFyb0BleGFtcGxlLmpwPg==?=",
+    "andre@example.fr (=?ISO-8859-1?Q?Andr=E9?=)",
+    "\"\x95\x5c\x8e\xa6\" <a@example.co.jp>",
+    "Taro Yamada/Sales/Example@Example",
+    "Yamada, Taro",
+    "a@example.com, b@example.com",
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::size_t examples = 12;
+    std::vector<std::string> logs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--examples" && i + 1 < argc)
+            examples = std::stoul(argv[++i]);
+        else
+            logs.push_back(arg);
+    }
+    Tally tally(examples);
+    for (const char* s : kSubjects)
+        CompareSubject(tally, s);
+    for (const char* f : kFroms)
+        CompareFrom(tally, f);
+    for (const std::string& path : logs) {
+        std::unique_ptr<mailcut> log = CreateLog(serch_log_type(path.c_str()));
+        if (!log || !log->Read(path)) {
+            std::fprintf(stderr, "tavix-compare-text: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        for (const MailLoginfo& m : log->Mails) {
+            CompareSubject(tally, m.Subject);
+            CompareFrom(tally, m.From);
+            CompareBody(tally, m.Body);
+        }
+    }
+    tally.Print();
+    return 0;
+}
