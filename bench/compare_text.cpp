@@ -94,17 +94,21 @@ class Tally {
 public:
     explicit Tally(std::size_t examples) : examples_(examples) {}
 
+    // A difference where either side shows U+FFFD comes from bytes that
+    // are no character (malformed input); the others show other characters.
     void Compare(const std::string& field, const std::string& pair, std::string_view input, const std::string& a,
                  const std::string& b)
     {
-        Counts& c = counts_[field + "  " + pair];
-        ++c.total;
+        ++counts_[field + "  " + pair].total;
         if (a == b)
             return;
+        const bool malformed = a.find("\uFFFD") != std::string::npos || b.find("\uFFFD") != std::string::npos;
+        const std::string name = field + "  " + pair + (malformed ? "  (malformed input)" : "  (characters)");
+        Counts& c = counts_[name];
         ++c.differ;
-        if (!seen_[field + pair].insert({std::string(input), a + '\x01' + b}).second)
+        if (!seen_[name].insert({std::string(input), a + '\x01' + b}).second)
             return;
-        std::vector<Difference>& list = differences_[field + "  " + pair];
+        std::vector<Difference>& list = differences_[name];
         if (list.size() < examples_)
             list.push_back({std::string(input), a, b});
         else
@@ -114,7 +118,10 @@ public:
     void Print() const
     {
         for (const auto& [name, c] : counts_) {
-            std::printf("%-32s %8zu values, %6zu differ\n", name.c_str(), c.total, c.differ);
+            if (c.total)
+                std::printf("%-32s %8zu values\n", name.c_str(), c.total);
+            else
+                std::printf("%-50s %6zu differ\n", name.c_str(), c.differ);
             const auto it = differences_.find(name);
             if (it == differences_.end())
                 continue;
@@ -264,6 +271,25 @@ int main(int argc, char** argv)
         CompareSubject(tally, s);
     for (const char* f : kFroms)
         CompareFrom(tally, f);
+    // Every code page 932 pair, every JIS X 0208 and JIS X 0212 cell, each
+    // on a line of its own: where the charset tables differ.
+    std::string pairs, jis, jis0212;
+    for (int lead = 0x80; lead < 0x100; ++lead)
+        for (int trail = 0x40; trail < 0x100; ++trail)
+            pairs += std::string("a") + static_cast<char>(lead) + static_cast<char>(trail) + "z\n";
+    for (int c1 = 0x21; c1 < 0x7F; ++c1) {
+        for (int c2 = 0x21; c2 < 0x7F; ++c2) {
+            jis += std::string("\x1b$B") + static_cast<char>(c1) + static_cast<char>(c2) + "\x1b(B\n";
+            jis0212 += std::string("\x1b$(D") + static_cast<char>(c1) + static_cast<char>(c2) + "\x1b(B\n";
+        }
+    }
+    for (const std::string* table : {&pairs, &jis, &jis0212}) {
+        for (std::size_t at = 0; at < table->size();) {
+            const std::size_t lf = table->find('\n', at);
+            CompareBody(tally, std::string_view(*table).substr(at, lf - at));
+            at = lf + 1;
+        }
+    }
     for (const std::string& path : logs) {
         std::unique_ptr<mailcut> log = CreateLog(serch_log_type(path.c_str()));
         if (!log || !log->Read(path)) {
