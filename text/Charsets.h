@@ -2,9 +2,10 @@
 // The labels behind text/Labels.h, for the module's own use: a label
 // resolved once per thread, and the decoders of each kind.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "text/Decode.h"
 
 namespace mailtext::detail {
 
@@ -16,10 +17,10 @@ struct Resolved {
     bool asciiSafe = false;  // ASCII bytes are themselves (Family::Icu)
 };
 
-// The label trimmed of blanks and quotes, lower case; an empty label is
+// The label (trimmed of blanks and quotes, any case); an empty label is
 // Family::None, one nobody knows Family::Unknown. Answers are kept per
 // thread (a few hundred labels at most).
-const Resolved& Resolve(std::string_view label);
+Resolved Resolve(std::string_view label);
 
 inline bool IsJapanese(Family f) { return f == Family::Jis || f == Family::Sjis || f == Family::Euc; }
 
@@ -29,7 +30,16 @@ void AppendIcu(std::string_view bytes, const std::string& icuName, std::string& 
 // bytes decoded as the resolved label says; what does not fit the label
 // (see ToUtf8) goes to fallback instead. Family None and Unknown go to
 // fallback too.
-using Fallback = std::function<void(std::string_view bytes, std::string& out)>;
-void AppendLabelled(std::string_view bytes, const Resolved& charset, const Fallback& fallback, std::string& out);
+struct Fallback {
+    void (*append)(std::string_view bytes, std::string& out, const void* context);
+    const void* context = nullptr;
+};
+void AppendLabelled(std::string_view bytes, const Resolved& charset, Fallback fallback, std::string& out);
+
+// The display rule as a fallback.
+inline Fallback DisplayRuleFallback()
+{
+    return {[](std::string_view bytes, std::string& out, const void*) { AppendDisplayRule(bytes, out); }};
+}
 
 }  // namespace mailtext::detail

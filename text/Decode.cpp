@@ -1,7 +1,9 @@
 #include "text/Decode.h"
 
+#include <bit>
 #include <cstring>
 
+#include "text/FastTables.h"
 #include "text/Japanese.h"
 #include "text/Utf8.h"
 
@@ -18,12 +20,24 @@ inline bool PlainEight(const unsigned char* p)
     return ((w | (w - 0x2020202020202020ull)) & kHigh) == 0;
 }
 
-// Room for the longest outcome: three UTF-8 bytes for every byte.
+// Room for the longest outcome: three UTF-8 bytes for every byte, and one
+// more for the four-byte store of the last character.
 char* Grow(std::string& out, std::size_t start, std::size_t bytes)
 {
-    out.resize(start + 3 * bytes);
+    out.resize(start + 3 * bytes + 1);
     return out.data() + start;
 }
+
+static_assert(std::endian::native == std::endian::little, "the packed UTF-8 tables are stored little-endian");
+
+// Writes a packed character (text/FastTables.h); returns the end.
+inline char* Put(char* o, std::uint32_t packed)
+{
+    std::memcpy(o, &packed, 4);  // little-endian: the bytes in order
+    return o + (packed >> 24);
+}
+
+const std::uint32_t kPackedReplacement = PackUtf8(kReplacement);
 
 void AppendJis(std::string_view bytes, std::string& out, Jis shift)
 {
@@ -32,12 +46,23 @@ void AppendJis(std::string_view bytes, std::string& out, Jis shift)
     const std::size_t start = out.size();
     char* const base = Grow(out, start, n);
     char* o = base;
+    const std::uint32_t* const x0208 = FastTables().jisX0208;
     std::size_t i = 0;
     while (i < n) {
-        if (shift == Jis::Ascii && i + 8 <= n && PlainEight(p + i)) {
-            std::memcpy(o, p + i, 8);
-            o += 8;
-            i += 8;
+        if (shift == Jis::Ascii) {
+            if (i + 8 <= n && PlainEight(p + i)) {
+                std::memcpy(o, p + i, 8);
+                o += 8;
+                i += 8;
+                continue;
+            }
+            if (p[i] >= 0x20 && p[i] < 0x80) {
+                *o++ = static_cast<char>(p[i++]);
+                continue;
+            }
+        } else if (shift == Jis::X0208 && i + 1 < n && IsJisByte(p[i]) && IsJisByte(p[i + 1])) {
+            o = Put(o, x0208[(p[i] - 0x21) * 94 + (p[i + 1] - 0x21)]);
+            i += 2;
             continue;
         }
         const Unit u = JisUnit(p, n, i, shift);
@@ -76,35 +101,35 @@ std::size_t AppendCp932(std::string_view bytes, std::string& out)
     const std::size_t start = out.size();
     char* const base = Grow(out, start, n);
     char* o = base;
+    const Utf8Tables& t = FastTables();
     std::size_t bad = 0;
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n && AsciiEight(p + i)) {
-            std::memcpy(o, p + i, 8);
-            o += 8;
-            i += 8;
-            continue;
-        }
         const unsigned char b = p[i];
         if (b < 0x80) {
-            *o++ = static_cast<char>(b);
-            ++i;
+            if (i + 8 <= n && AsciiEight(p + i)) {
+                std::memcpy(o, p + i, 8);
+                o += 8;
+                i += 8;
+            } else {
+                *o++ = static_cast<char>(b);
+                ++i;
+            }
             continue;
         }
-        const unsigned row = kCp932LeadRow[b];
-        if (row != 0xFF && i + 1 < n && p[i + 1] >= 0x40) {
-            if (const char32_t c = kCp932Pairs[row * 192 + (p[i + 1] - 0x40)]) {
-                o = PutBmpUtf8(o, c);
+        if (i + 1 < n) {
+            if (const std::uint32_t c = t.cp932Pair[(b - 0x80) * 256 + p[i + 1]]) {
+                o = Put(o, c);
                 i += 2;
                 continue;
             }
         }
-        char32_t c = kCp932Single[b];
+        std::uint32_t c = t.cp932Single[b];
         if (!c) {
-            c = kReplacement;
+            c = kPackedReplacement;
             ++bad;
         }
-        o = PutBmpUtf8(o, c);
+        o = Put(o, c);
         ++i;
     }
     out.resize(start + static_cast<std::size_t>(o - base));

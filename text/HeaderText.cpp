@@ -89,7 +89,7 @@ void AppendRaw(std::string_view bytes, const Rule& rule, std::string& out)
         AppendDisplay(bytes, TextCharset::Utf8, out);
         return;
     case Rule::Kind::Declared:
-        detail::AppendLabelled(bytes, rule.declared, AppendDisplayRule, out);
+        detail::AppendLabelled(bytes, rule.declared, detail::DisplayRuleFallback(), out);
         return;
     case Rule::Kind::Cp932:
         break;
@@ -124,10 +124,19 @@ public:
             AppendRaw(value.substr(rawStart, end - rawStart), rule, raw.text);
             pieces.push_back(std::move(raw));
         };
+        // In code page 932 and UTF-8 no "=" belongs to a double-byte
+        // character: only a JIS value needs the walk.
+        const bool walk = rule.kind == Rule::Kind::Jis;
         CharWalker walker(rule.Walk());
         for (std::size_t i = 0; i < value.size();) {
-            const std::size_t len = walker.Step(value, i);
-            if (walker.LastWasAscii() && value[i] == '=' && i + 1 < value.size() && value[i + 1] == '?') {
+            if (!walk) {
+                const std::size_t at = value.find("=?", i);
+                if (at == std::string_view::npos)
+                    break;
+                i = at;
+            }
+            const std::size_t len = walk ? walker.Step(value, i) : 1;
+            if ((!walk || walker.LastWasAscii()) && value[i] == '=' && i + 1 < value.size() && value[i + 1] == '?') {
                 if (std::optional<EncodedWord> w = EncodedWord::Parse(value, i)) {
                     const Resolved& charset = detail::Resolve(w->charset);
                     if (charset.family != Family::None && charset.family != Family::Unknown) {
@@ -194,9 +203,12 @@ private:
     void DecodeWords(std::string_view bytes, const Resolved& charset, std::string& out) const
     {
         // Bytes that do not fit their label: read as raw bytes of their own.
-        const std::string mail(mailCharset_);
-        detail::AppendLabelled(bytes, charset,
-                               [&mail](std::string_view b, std::string& o) { AppendRaw(b, RuleFor(b, mail), o); }, out);
+        const detail::Fallback raw{[](std::string_view b, std::string& o, const void* mail) {
+                                       const std::string_view m = *static_cast<const std::string_view*>(mail);
+                                       AppendRaw(b, RuleFor(b, m), o);
+                                   },
+                                   &mailCharset_};
+        detail::AppendLabelled(bytes, charset, raw, out);
     }
 
     std::string_view mailCharset_;
@@ -674,6 +686,8 @@ std::string DecodeUnstructured(std::string_view raw, std::string_view mailCharse
     if (IsPlainAscii(raw) && raw.find("=?") == std::string_view::npos &&
         raw.find_first_of("\r\n") == std::string_view::npos)
         return std::string(Trim(raw));
+    if (raw.find_first_of("\r\n") == std::string_view::npos)
+        return std::string(Trim(Decoder(mailCharset).Text(raw)));
     return std::string(Trim(Decoder(mailCharset).Text(Unfold(raw))));
 }
 

@@ -232,7 +232,28 @@ void AppendUtf16(std::string_view bytes, Family family, std::string& out)
 
 }  // namespace
 
-const Resolved& Resolve(std::string_view label)
+const Resolved& ResolveKnown(std::string_view label);
+
+Resolved Resolve(std::string_view label)
+{
+    // The last labels asked for, as written: a log names a few, again and
+    // again, mostly in the same spelling.
+    struct Recent {
+        std::string label;
+        Resolved resolved;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t next = 0;
+    for (const Recent& r : recent)
+        if (!r.label.empty() && r.label == label)
+            return r.resolved;
+    Recent& slot = recent[next++ % recent.size()];
+    slot.resolved = ResolveKnown(label);
+    slot.label.assign(label.empty() ? std::string_view("\0", 1) : label);
+    return slot.resolved;
+}
+
+const Resolved& ResolveKnown(std::string_view label)
 {
     thread_local std::unordered_map<std::string, Resolved> known;
     std::string key = Normal(label);
@@ -282,7 +303,7 @@ void AppendIcu(std::string_view bytes, const std::string& icuName, std::string& 
         AppendUtf8(out, kReplacement);
 }
 
-void AppendLabelled(std::string_view bytes, const Resolved& charset, const Fallback& fallback, std::string& out)
+void AppendLabelled(std::string_view bytes, const Resolved& charset, Fallback fallback, std::string& out)
 {
     switch (charset.family) {
     case Family::None:
@@ -345,7 +366,7 @@ void AppendLabelled(std::string_view bytes, const Resolved& charset, const Fallb
             AppendIcu(bytes, charset.icu, out);
         return;
     }
-    fallback(bytes, out);
+    fallback.append(bytes, out, fallback.context);
 }
 
 }  // namespace detail
@@ -364,7 +385,7 @@ bool IsJapaneseCharset(std::string_view label)
 std::string ToUtf8(std::string_view bytes, std::string_view label)
 {
     std::string out;
-    detail::AppendLabelled(bytes, detail::Resolve(label), AppendDisplayRule, out);
+    detail::AppendLabelled(bytes, detail::Resolve(label), detail::DisplayRuleFallback(), out);
     return out;
 }
 
@@ -374,7 +395,7 @@ std::optional<std::string> DecodeLabelled(std::string_view bytes, std::string_vi
     if (charset.family == detail::Family::None || charset.family == detail::Family::Unknown)
         return std::nullopt;
     std::string out;
-    detail::AppendLabelled(bytes, charset, AppendDisplayRule, out);
+    detail::AppendLabelled(bytes, charset, detail::DisplayRuleFallback(), out);
     return out;
 }
 

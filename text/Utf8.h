@@ -70,12 +70,28 @@ inline Utf8Scan ScanUtf8(std::string_view text)
     Utf8Scan scan;
     std::size_t i = 0;
     while (i < n) {
-        if (i + 16 <= n && AsciiEight(p + i) && AsciiEight(p + i + 8)) {
-            i += 16;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (i + 16 <= n && AsciiEight(p + i) && AsciiEight(p + i + 8))
+                i += 16;
+            else
+                ++i;
             continue;
         }
-        if (p[i] < 0x80) {
-            ++i;
+        // Three bytes without a special second byte: most of CJK text.
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+            if (i + 2 >= n || !IsContinuation(p[i + 1]) || !IsContinuation(p[i + 2]))
+                break;
+            scan.multiByte = true;
+            i += 3;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || !IsContinuation(p[i + 1]))
+                break;
+            scan.c1 = scan.c1 || (c == 0xC2 && p[i + 1] < 0xA0);
+            scan.multiByte = true;
+            i += 2;
             continue;
         }
         char32_t cp;
@@ -83,7 +99,6 @@ inline Utf8Scan ScanUtf8(std::string_view text)
         if (len == 0)
             break;
         scan.multiByte = true;
-        scan.c1 = scan.c1 || cp < 0xA0;
         i += len;
     }
     scan.valid = i;

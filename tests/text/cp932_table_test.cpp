@@ -58,6 +58,9 @@ TEST(Cp932Table, KnownCharactersAndTheReplacementRule)
     EXPECT_EQ(Module("\x5c\x7e\xb1\xdd"), "\\~ｱﾝ");
     EXPECT_EQ(Module("\x81\x60\x81\x7c\x81\x5c\x87\x40"), "～－―①");
     EXPECT_EQ(Module("\xf0\x40"), "\uE000") << "user-defined area";
+    EXPECT_EQ(Module("\x82\xa0\x95\x5c"), "あ表") << "a second byte 0x5C stays in its character";
+    EXPECT_EQ(Module(std::string("a\0b", 3)), std::string("a\0b", 3));
+    EXPECT_EQ(Module("\x82\n"), "\uFFFD\n") << "the line feed survives";
     std::size_t bad = 0;
     // A lead byte without its trail byte, bytes that are never characters,
     // a lead byte before a byte that is no trail byte (that byte reads on).
