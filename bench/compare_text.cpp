@@ -1,12 +1,11 @@
 // tavix-compare-text: decodes every subject, sender and body of the given
-// logs through the three decoding stacks Tavix has had and lists where they
-// differ:
-//   qt       the tree and the text pane before the mail-text module
-//            (platform/qt/MailTextDecoder: ICU through Qt);
+// logs through the decoding stacks of Tavix and lists where they differ:
 //   message  the header block, tavix-cli show, the CSV and the search by
 //            what is shown (message/Charset, HeaderText, MailAddresses:
 //            iconv and GMime);
 //   text     the mail-text module (text/).
+// (The tree's and the text pane's Qt decoders were compared too until the
+// module replaced them; docs/text-decoding.md has what was found.)
 // Also the header values of the module's tests, as mailers wrote them.
 //   tavix-compare-text [--examples N] LOG...
 // Prints, per field, how many values each pair of stacks decodes alike and
@@ -28,9 +27,6 @@
 #include "text/Decode.h"
 #include "text/HeaderText.h"
 #include "text/LineText.h"
-#ifdef TAVIX_COMPARE_QT
-#include "platform/qt/MailTextDecoder.h"
-#endif
 
 namespace {
 
@@ -77,13 +73,6 @@ std::string Text(std::string_view utf8, std::size_t most = 160)
 std::string_view FirstLine(std::string_view s)
 {
     return s.substr(0, s.find_first_of("\r\n"));
-}
-
-std::string TrimEnd(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
 }
 
 struct Difference {
@@ -143,10 +132,6 @@ private:
     std::map<std::string, std::set<std::pair<std::string, std::string>>> seen_;
 };
 
-#ifdef TAVIX_COMPARE_QT
-std::string Utf8(const QString& s) { return s.toStdString(); }
-#endif
-
 std::string MessageSender(std::string_view from)
 {
     const std::vector<message::MailAddress> list = message::ParseAddresses(from);
@@ -175,14 +160,6 @@ void CompareSubject(Tally& t, std::string_view subject)
 {
     const std::string text = mailtext::DecodeUnstructured(FirstLine(subject));
     const std::string msg = message::DecodeHeaderText(subject);
-#ifdef TAVIX_COMPARE_QT
-    // The tree: blanks at the start dropped, one line.
-    std::string_view node = FirstLine(subject);
-    node.remove_prefix(std::min(node.size(), node.find_first_not_of(" \t")));
-    const std::string qt = TrimEnd(Utf8(platform::DecodeHeader(node)));
-    t.Compare("subject", "qt/text", subject, qt, text);
-    t.Compare("subject", "qt/message", subject, qt, msg);
-#endif
     t.Compare("subject", "message/text", subject, msg, text);
 }
 
@@ -190,11 +167,6 @@ void CompareFrom(Tally& t, std::string_view from)
 {
     const std::string text = mailtext::SenderName(FirstLine(from));
     const std::string msg = MessageSender(from);
-#ifdef TAVIX_COMPARE_QT
-    const std::string qt = Utf8(platform::DecodeSender(FirstLine(from)));
-    t.Compare("sender", "qt/text", from, qt, text);
-    t.Compare("sender", "qt/message", from, qt, msg);
-#endif
     t.Compare("sender", "message/text", from, msg, text);
     t.Compare("from (all)", "message/text", from, MessageFrom(from), TextFrom(from));
 }
@@ -204,25 +176,6 @@ void CompareBody(Tally& t, std::string_view body)
     const std::string text = mailtext::DisplayToUtf8(body);
     const std::string msg = message::DisplayRuleToUtf8(body);
     t.Compare("body", "message/text", body, msg, text);
-#ifdef TAVIX_COMPARE_QT
-    const std::string qt = Utf8(platform::DecodeText(body));
-    t.Compare("body", "qt/text", body, qt, text);
-    // The text pane's marked lines: the decoder with the byte map.
-    const mailtext::TextCharset cs = mailtext::ClassifyText(body);
-    const auto qtCharset = static_cast<platform::TextCharset>(static_cast<int>(cs));
-    std::size_t at = 0;
-    for (int lines = 0; at < body.size() && lines < 400; ++lines) {
-        std::size_t lf = body.find('\n', at);
-        if (lf == std::string_view::npos)
-            lf = body.size();
-        const std::string_view line = body.substr(at, lf - at);
-        const QString q = platform::DecodeTextWithBytes(line, qtCharset).text;
-        const std::u16string u = mailtext::DecodeLine(line, cs);
-        t.Compare("body line (UTF-16)", "qt/text", line, Utf8(q),
-                  Utf8(QString::fromStdU16String(u)));
-        at = lf + 1;
-    }
-#endif
 }
 
 // Header values of the module's tests, as mailers wrote them.

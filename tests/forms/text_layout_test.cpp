@@ -13,8 +13,8 @@
 
 namespace {
 
-using platform::CharWalker;
-using platform::TextCharset;
+using mailtext::CharWalker;
+using mailtext::TextCharset;
 using Pos = MailTextLayout::Pos;
 using Runs = std::vector<std::pair<int, int>>;
 
