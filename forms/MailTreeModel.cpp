@@ -92,7 +92,7 @@ QString MailTreeModel::NodeText(int node) const
     const std::size_t end = text.find_first_of("\r\n");
     if (end != std::string_view::npos)
         text = text.substr(0, end);
-    return Utf16(mailtext::DecodeUnstructured(text));
+    return Utf16(mailtext::DecodeHeaderValue(text));
 }
 
 QString MailTreeModel::CellText(int node, int column) const

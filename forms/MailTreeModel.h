@@ -12,8 +12,9 @@
 // still gets its own node in order. Collapsing a node hides its descendants'
 // rows. Three columns, each decoded for display only when shown, by the
 // mail-text module as the header block decodes the same bytes: the subject
-// (the node text: the Subject cut at a line break, decoded as an
-// unstructured header value, or "non-title" for an empty Subject), the
+// (the node text: the Subject without the blanks and tabs at its start, cut
+// at a line break, decoded as a header value, or "non-title" for an empty
+// Subject), the
 // sender (mailtext::SenderName of the From's first line) and the date (the
 // sortable date key). The header names them "件名", "差出人", "日付".
 #include <cstdint>

@@ -681,14 +681,25 @@ std::string Unfold(std::string_view raw)
     return out;
 }
 
+std::string DecodeHeaderValue(std::string_view raw, std::string_view mailCharset)
+{
+    if (raw.find_first_of("\r\n") != std::string_view::npos)
+        return Decoder(mailCharset).Text(Unfold(raw));
+    if (IsPlainAscii(raw) && raw.find("=?") == std::string_view::npos)
+        return std::string(raw);
+    return Decoder(mailCharset).Text(raw);
+}
+
 std::string DecodeUnstructured(std::string_view raw, std::string_view mailCharset)
 {
-    if (IsPlainAscii(raw) && raw.find("=?") == std::string_view::npos &&
-        raw.find_first_of("\r\n") == std::string_view::npos)
+    if (raw.find_first_of("\r\n") == std::string_view::npos && IsPlainAscii(raw) &&
+        raw.find("=?") == std::string_view::npos)
         return std::string(Trim(raw));
-    if (raw.find_first_of("\r\n") == std::string_view::npos)
-        return std::string(Trim(Decoder(mailCharset).Text(raw)));
-    return std::string(Trim(Decoder(mailCharset).Text(Unfold(raw))));
+    std::string text = DecodeHeaderValue(raw, mailCharset);
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.size() == text.size())
+        return text;
+    return std::string(trimmed);
 }
 
 std::string DecodeFileName(std::string_view raw, std::string_view mailCharset)

@@ -31,6 +31,9 @@ std::string Unfold(std::string_view raw);
 // An unstructured value (Subject, Date, Comments, ...): unfolded, decoded,
 // blanks at both ends dropped.
 std::string DecodeUnstructured(std::string_view raw, std::string_view mailCharset = {});
+// The same with the blanks at its ends as they stand (the tree's subject
+// keeps a trailing blank).
+std::string DecodeHeaderValue(std::string_view raw, std::string_view mailCharset = {});
 
 // The file name of an attachment from the raw value of its name or
 // filename parameter (RFC 2047 words, maybe several, folded, inside the

@@ -85,6 +85,15 @@ TEST(DecodeUnstructured, DecodesEncodedWordsAsMailersMeantThem)
         EXPECT_EQ(DecodeUnstructured(c.raw), c.shown) << Shown(c.raw);
 }
 
+TEST(DecodeHeaderValue, KeepsTheBlanksAtItsEnds)
+{
+    EXPECT_EQ(DecodeHeaderValue(" a =?UTF-8?Q?b?= "), " a b ");
+    EXPECT_EQ(DecodeHeaderValue("a "), "a ");
+    EXPECT_EQ(DecodeHeaderValue("\x95\x5c "), "表 ");
+    EXPECT_EQ(DecodeHeaderValue("a\r\n b"), "a b");
+    EXPECT_EQ(DecodeUnstructured(" a =?UTF-8?Q?b?= "), "a b");
+}
+
 TEST(DecodeUnstructured, RawBytesFollowTheMailsCharsetUnlessItIsJapanese)
 {
     const struct {
