@@ -100,7 +100,7 @@ void AppendRaw(std::string_view bytes, const Rule& rule, std::string& out)
 // A value cut into raw text (already UTF-8) and encoded words.
 struct Piece {
     bool word = false;
-    std::string text;          // raw: the text; word: the word as written
+    std::string text;          // raw: the text; word: the word as written (as UTF-8)
     Resolved charset;          // word: its label
     std::string bytes;         // word: its decoded bytes
 };
@@ -143,7 +143,9 @@ public:
                         flush(i);
                         Piece word;
                         word.word = true;
-                        word.text.assign(value.substr(i, w->end - i));
+                        // As written, for where a word is no word (an
+                        // address); 8-bit bytes of a Q word read as raw text.
+                        AppendRaw(value.substr(i, w->end - i), rule, word.text);
                         word.charset = charset;
                         word.bytes = std::move(w->bytes);
                         pieces.push_back(std::move(word));

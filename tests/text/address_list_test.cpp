@@ -61,6 +61,9 @@ TEST(DecodeAddressList, ReadsNamesAndAddressesAsMailersWroteThem)
         {"=?UTF-8?B?5bGx55Sw?=", {{"山田", ""}}},
         {"Undisclosed recipients:;", {{"Undisclosed recipients:;", ""}}},
         {"a@example.com (unclosed", {{"unclosed", "a@example.com"}}},
+        // A word where no word can stand (an address) stays as written, its
+        // 8-bit bytes read as raw text.
+        {"<=?iso-8859-1?Q?J\xfcrgen?=@example.com>", {{"", "=?iso-8859-1?Q?J\uFFFDrgen?=@example.com"}}},
         {"", {}},
     };
     for (const auto& c : cases) {
