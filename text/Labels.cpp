@@ -230,30 +230,9 @@ void AppendUtf16(std::string_view bytes, Family family, std::string& out)
         AppendUtf8(out, kReplacement);  // half a unit at the end
 }
 
-}  // namespace
-
-const Resolved& ResolveKnown(std::string_view label);
-
-Resolved Resolve(std::string_view label)
-{
-    // The last labels asked for, as written: a log names a few, again and
-    // again, mostly in the same spelling.
-    struct Recent {
-        std::string label;
-        Resolved resolved;
-    };
-    thread_local std::array<Recent, 8> recent;
-    thread_local std::size_t next = 0;
-    for (const Recent& r : recent)
-        if (!r.label.empty() && r.label == label)
-            return r.resolved;
-    Recent& slot = recent[next++ % recent.size()];
-    slot.resolved = ResolveKnown(label);
-    slot.label.assign(label.empty() ? std::string_view("\0", 1) : label);
-    return slot.resolved;
-}
-
-const Resolved& ResolveKnown(std::string_view label)
+// Every label asked for on this thread (a few hundred at most: a log full of
+// invented names cannot make the list grow without end).
+Resolved ResolveKnown(std::string_view label)
 {
     thread_local std::unordered_map<std::string, Resolved> known;
     std::string key = Normal(label);
@@ -263,6 +242,29 @@ const Resolved& ResolveKnown(std::string_view label)
         known.clear();
     Resolved r = Look(key);
     return known.emplace(std::move(key), std::move(r)).first->second;
+}
+
+}  // namespace
+
+Resolved Resolve(std::string_view label)
+{
+    if (label.empty())
+        return {Family::None, {}};
+    // The last labels asked for, as written: a log names a few, again and
+    // again, mostly in the same spelling.
+    struct Recent {
+        std::string label;
+        Resolved resolved;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local std::size_t next = 0;
+    for (const Recent& r : recent)
+        if (r.label == label)
+            return r.resolved;
+    Recent& slot = recent[next++ % recent.size()];
+    slot.resolved = ResolveKnown(label);
+    slot.label.assign(label);
+    return slot.resolved;
 }
 
 void AppendIcu(std::string_view bytes, const std::string& icuName, std::string& out)
