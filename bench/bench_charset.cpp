@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/WordMatcher.h"
-#include "platform/core/TextCharset.h"
+#include "text/TextCharset.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void BM_ClassifyBody(benchmark::State& state)
 {
     const std::string& body = Body(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::ClassifyText(body));
+        benchmark::DoNotOptimize(mailtext::ClassifyText(body));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(body.size()));
 }
 BENCHMARK(BM_ClassifyBody)->ArgName("ascii0_utf8_1_cp932_2_jis3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

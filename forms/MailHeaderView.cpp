@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "model/WordMarks.h"
-#include "platform/qt/MailTextDecoder.h"
 #include "search/ShownMarks.h"
+#include "text/Decode.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void MailHeaderView::SetWords(const std::vector<SearchWord>& words)
         if (word.rule == SearchRule::Shown)
             shown.push_back(word.text);
         else
-            bytes.push_back(platform::DecodeText(word.text, platform::TextCharset::Cp932).toStdString());
+            bytes.push_back(mailtext::DecodeDisplay(word.text, mailtext::TextCharset::Cp932));
     }
     byteMarks_.SetWords(bytes);
     shownMarks_.SetWords(shown);

@@ -4,23 +4,39 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/qt/MailTextDecoder.h"
 #include "platform/qt/Sjis.h"
+#include "text/Decode.h"
+#include "text/LineText.h"
+
+namespace {
+
+QString Text16(const std::u16string& units)
+{
+    return QString::fromStdU16String(units);
+}
+
+// A word of code page 932 bytes in UTF-8.
+std::string Utf8Word(const std::string& cp932)
+{
+    return mailtext::DecodeDisplay(cp932, mailtext::TextCharset::Cp932);
+}
+
+}  // namespace
 
 void MailTextLayout::SetBytes(std::string bytes)
 {
-    const platform::TextCharset charset = platform::ClassifyText(bytes);
+    const mailtext::TextCharset charset = mailtext::ClassifyText(bytes);
     Show(std::move(bytes), charset);
 }
 
 void MailTextLayout::SetText(std::string utf8)
 {
-    Show(std::move(utf8), platform::TextCharset::Utf8);
+    Show(std::move(utf8), mailtext::TextCharset::Utf8);
 }
 
-void MailTextLayout::Show(std::string bytes, platform::TextCharset charset)
+void MailTextLayout::Show(std::string bytes, mailtext::TextCharset charset)
 {
-    const bool remark = (charset == platform::TextCharset::Utf8) != (charset_ == platform::TextCharset::Utf8);
+    const bool remark = (charset == mailtext::TextCharset::Utf8) != (charset_ == mailtext::TextCharset::Utf8);
     bytes_ = std::move(bytes);
     charset_ = charset;
     // The marks kept a view of the text that is now gone.
@@ -33,10 +49,10 @@ void MailTextLayout::Show(std::string bytes, platform::TextCharset charset)
 
 void MailTextLayout::IndexLines()
 {
-    using Jis = platform::CharWalker::Jis;
+    using Jis = mailtext::Jis;
     starts_.assign(1, 0);
     shifts_.clear();
-    const bool jis = charset_ == platform::TextCharset::Iso2022Jp;
+    const bool jis = charset_ == mailtext::TextCharset::Iso2022Jp;
     if (jis)
         shifts_.push_back(Jis::Ascii);
     maxLineBytes_ = 0;
@@ -51,11 +67,11 @@ void MailTextLayout::IndexLines()
         // Cut a long line between characters; every line starts in ASCII.
         if (end - start > kMaxLineBytes) {
             const std::string_view text(data + start, end - start);
-            platform::CharWalker walker(charset_);
+            mailtext::CharWalker walker(charset_);
             std::size_t pieceStart = 0;
             while (text.size() - pieceStart > kMaxLineBytes) {
                 std::size_t cut = pieceStart + kMaxLineBytes;
-                if (charset_ == platform::TextCharset::Utf8) {
+                if (charset_ == mailtext::TextCharset::Utf8) {
                     // Well-formed UTF-8 (ClassifyText checked it, or the
                     // message layer made it): every byte but a continuation
                     // byte starts a character.
@@ -84,9 +100,9 @@ void MailTextLayout::IndexLines()
     starts_.push_back(n);
 }
 
-platform::CharWalker::Jis MailTextLayout::LineShift(int line) const
+mailtext::Jis MailTextLayout::LineShift(int line) const
 {
-    return shifts_.empty() ? platform::CharWalker::Jis::Ascii : shifts_[static_cast<std::size_t>(line)];
+    return shifts_.empty() ? mailtext::Jis::Ascii : shifts_[static_cast<std::size_t>(line)];
 }
 
 bool MailTextLayout::EndsWithLineFeed(int line) const
@@ -107,7 +123,7 @@ QString MailTextLayout::LineText(int line) const
 {
     if (line < 0 || line >= LineCount())
         return QString();
-    return platform::DecodeText(LineBytes(line), charset_, LineShift(line));
+    return Text16(mailtext::DecodeLine(LineBytes(line), charset_, LineShift(line)));
 }
 
 QString MailTextLayout::Text() const
@@ -146,7 +162,7 @@ QString MailTextLayout::MarkedLine(int line, std::vector<bool>& marked) const
     const std::vector<WordMarks::Occurrence> found =
         NoMarks() || piece.empty() ? std::vector<WordMarks::Occurrence>() : OccurrencesIn(begin, end);
     if (found.empty())
-        return platform::DecodeText(piece, charset_, LineShift(line));
+        return Text16(mailtext::DecodeLine(piece, charset_, LineShift(line)));
     // Which bytes of the piece lie inside an occurrence.
     std::vector<int> depth(piece.size() + 1, 0);
     for (const WordMarks::Occurrence& o : found) {
@@ -163,7 +179,7 @@ QString MailTextLayout::MarkedLine(int line, std::vector<bool>& marked) const
         running += depth[i];
         inside[i] = running > 0;
     }
-    const platform::DecodedText decoded = platform::DecodeTextWithBytes(piece, charset_, LineShift(line));
+    const mailtext::LineText decoded = mailtext::DecodeLineWithBytes(piece, charset_, LineShift(line));
     marked.assign(static_cast<std::size_t>(decoded.text.size()), false);
     for (std::size_t k = 0; k < marked.size(); ++k) {
         for (std::size_t b = decoded.byteBegin[k]; b < decoded.byteEnd[k] && b < inside.size(); ++b) {
@@ -173,7 +189,7 @@ QString MailTextLayout::MarkedLine(int line, std::vector<bool>& marked) const
             }
         }
     }
-    return decoded.text;
+    return Text16(decoded.text);
 }
 
 std::vector<std::pair<int, int>> MailTextLayout::MarkedRuns(int line) const
@@ -213,10 +229,10 @@ void MailTextLayout::SetWords(const std::vector<SearchWord>& words)
 void MailTextLayout::MarkWords()
 {
     std::vector<std::string> bytes = words_;
-    const bool utf8Text = charset_ == platform::TextCharset::Utf8;
+    const bool utf8Text = charset_ == mailtext::TextCharset::Utf8;
     if (utf8Text) {
         for (std::string& word : bytes)
-            word = platform::DecodeText(word, platform::TextCharset::Cp932).toStdString();
+            word = Utf8Word(word);
         shownMarks_.SetText(bytes_);
         shownMarks_.SetWords(shownWords_);
     } else {
@@ -294,8 +310,7 @@ MailTextLayout::Pos MailTextLayout::PosOfByte(std::size_t byte, bool end) const
     Pos pos;
     pos.line = std::max(0, static_cast<int>(std::upper_bound(first, last, probe) - first) - 1);
     const std::size_t begin = starts_[static_cast<std::size_t>(pos.line)];
-    const platform::DecodedText decoded =
-        platform::DecodeTextWithBytes(LineBytes(pos.line), charset_, LineShift(pos.line));
+    const mailtext::LineText decoded = mailtext::DecodeLineWithBytes(LineBytes(pos.line), charset_, LineShift(pos.line));
     const std::size_t rel = byte - std::min(byte, begin);
     const int units = static_cast<int>(decoded.text.size());
     if (!end) {

@@ -2,11 +2,11 @@
 // What the text pane shows, without the widget: the mail's bytes as they
 // are, their display charset picked once (ClassifyText: ISO-2022-JP, UTF-8
 // or code page 932) or given as UTF-8 (text the message layer decoded), cut
-// into shown lines, and only the lines asked for decoded, so a body of tens
-// of megabytes is laid out at once. Lines are cut at line feeds; a line
-// longer than kMaxLineBytes is shown as several lines, cut between
-// characters (CharWalker), each piece starting with the ISO-2022-JP shift in
-// effect where it was cut.
+// into shown lines, and only the lines asked for decoded (by the mail-text
+// module, text/LineText.h), so a body of tens of megabytes is laid out at
+// once. Lines are cut at line feeds; a line longer than kMaxLineBytes is
+// shown as several lines, cut between characters (CharWalker), each piece
+// starting with the ISO-2022-JP shift in effect where it was cut.
 //
 // A position is a shown line and a UTF-16 unit of its decoded text. Search
 // words: every shown character that any byte of an occurrence of a given
@@ -28,8 +28,8 @@
 #include "model/SearchWords.h"
 #include "model/WordMarks.h"
 #include "search/ShownMarks.h"
-#include "platform/core/CharWalker.h"
-#include "platform/core/TextCharset.h"
+#include "text/CharWalker.h"
+#include "text/TextCharset.h"
 
 class MailTextLayout {
 public:
@@ -53,14 +53,14 @@ public:
     void SetText(std::string utf8);
 
     int LineCount() const { return static_cast<int>(starts_.size()) - 1; }
-    platform::TextCharset Charset() const { return charset_; }
+    mailtext::TextCharset Charset() const { return charset_; }
     // The bytes of the longest shown line (at most kMaxLineBytes but for a
     // last piece that cannot be cut).
     std::size_t MaxLineBytes() const { return maxLineBytes_; }
     // Where a shown line starts in the bytes (LineStart(LineCount()) is the end).
     std::size_t LineStart(int line) const { return starts_[static_cast<std::size_t>(line)]; }
     // The ISO-2022-JP shift the line starts in (ASCII for other charsets).
-    platform::CharWalker::Jis LineShift(int line) const;
+    mailtext::Jis LineShift(int line) const;
     // Whether the line ends at a line feed (not cut only for its length).
     bool EndsWithLineFeed(int line) const;
     // A line's text, without its line feed; empty outside the text.
@@ -117,7 +117,7 @@ public:
     static int ColumnAt(const QString& text, double x, const Measure& measure);
 
 private:
-    void Show(std::string bytes, platform::TextCharset charset);
+    void Show(std::string bytes, mailtext::TextCharset charset);
     void IndexLines();
     void MarkWords();
     std::optional<Span> Found(const std::optional<WordMarks::Occurrence>& occurrence);
@@ -129,12 +129,12 @@ private:
     std::vector<std::string> words_;  // as given (code page 932)
     std::vector<std::string> shownWords_;  // of the shown rule, as typed (UTF-8)
     search::ShownMarks shownMarks_;        // theirs, in a UTF-8 text
-    platform::TextCharset charset_ = platform::TextCharset::Cp932;
+    mailtext::TextCharset charset_ = mailtext::TextCharset::Cp932;
     std::vector<std::size_t> starts_{0};  // start of every shown line, then the end
     // The ISO-2022-JP shift at the start of each shown line (ASCII for every
     // line but the second and later pieces of a long one); empty for other
     // charsets.
-    std::vector<platform::CharWalker::Jis> shifts_;
+    std::vector<mailtext::Jis> shifts_;
     std::size_t maxLineBytes_ = 0;
     WordMarks marks_;
     std::optional<WordMarks::Occurrence> found_;  // the occurrence last stepped to

@@ -33,7 +33,7 @@ public:
     void Clear();
 
     int LineCount() const { return layout_.LineCount(); }
-    platform::TextCharset Charset() const { return layout_.Charset(); }
+    mailtext::TextCharset Charset() const { return layout_.Charset(); }
     QString LineText(int line) const { return layout_.LineText(line); }
     // The whole text, decoded (lines joined by line feeds).
     QString Text() const { return layout_.Text(); }

@@ -5,7 +5,17 @@
 
 #include "model/TreeShape.h"
 #include "model/WorkBlocks.h"
-#include "platform/qt/MailTextDecoder.h"
+#include "text/Decode.h"
+#include "text/HeaderText.h"
+
+namespace {
+
+QString Utf16(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
 
 MailTreeModel::MailTreeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -82,7 +92,7 @@ QString MailTreeModel::NodeText(int node) const
     const std::size_t end = text.find_first_of("\r\n");
     if (end != std::string_view::npos)
         text = text.substr(0, end);
-    return platform::DecodeHeader(text);
+    return Utf16(mailtext::DecodeHeaderValue(text));
 }
 
 QString MailTreeModel::CellText(int node, int column) const
@@ -93,9 +103,9 @@ QString MailTreeModel::CellText(int node, int column) const
         // One line, as the subject.
         std::string_view from(Mail(node)->From);
         from = from.substr(0, std::min(from.size(), from.find_first_of("\r\n")));
-        return platform::DecodeSender(from);
+        return Utf16(mailtext::SenderName(from));
     }
-    case DateColumn: return platform::DecodeText(Mail(node)->Date);
+    case DateColumn: return Utf16(mailtext::DisplayToUtf8(Mail(node)->Date));
     default: return QString();
     }
 }

@@ -10,11 +10,13 @@
 // Depth; a mail more than one level deeper than the mail before it is taken
 // as one level deeper (the child of the mail before), so that every mail
 // still gets its own node in order. Collapsing a node hides its descendants'
-// rows. Three columns, each decoded for display only when shown: the
-// subject (the node text: the Subject without the blanks and tabs at its
-// start, cut at a line break, encoded words decoded, or "non-title" for an
-// empty Subject), the sender (DecodeSender) and the date (the sortable date
-// key). The header names them "件名", "差出人", "日付".
+// rows. Three columns, each decoded for display only when shown, by the
+// mail-text module as the header block decodes the same bytes: the subject
+// (the node text: the Subject without the blanks and tabs at its start, cut
+// at a line break, decoded as a header value, or "non-title" for an empty
+// Subject), the
+// sender (mailtext::SenderName of the From's first line) and the date (the
+// sortable date key). The header names them "件名", "差出人", "日付".
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -2,6 +2,9 @@
 // One RFC 2047 encoded word, =?charset?encoding?encoded-text?=, read from a
 // header value: its charset name (a language suffix "*lang" dropped) and
 // its decoded bytes. Qt-free; converting the bytes is the caller's part.
+// The strict reading of the message layer's header decoding, kept for it
+// until it decodes through the mail-text module (text/EncodedWord.h, which
+// reads words as lenient readers do).
 #include <cstddef>
 #include <optional>
 #include <string>

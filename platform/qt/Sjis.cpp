@@ -7,27 +7,6 @@
 
 namespace platform {
 
-QString DecodeSjis(std::string_view bytes)
-{
-    // A lead byte cut off at the end would sit in the decoder's state and
-    // vanish. A line feed after the text makes it an error the decoder
-    // reports at once (ICU never swallows an ASCII byte as a trail byte);
-    // the line feed is taken off again afterwards.
-    QByteArray input(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    input.append('\n');
-    QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(input);
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    // ICU reports some unmappable bytes as SUB (U+001A) rather than U+FFFD.
-    // A real byte 26 never reaches here: it ends the file for every reader.
-    for (QChar& ch : text) {
-        if (ch.unicode() == 0x001A)
-            ch = QChar(QChar::ReplacementCharacter);
-    }
-    return text;
-}
-
 std::optional<std::string> EncodeSearchWord(const QString& word)
 {
     QString mapped = word;

@@ -1,6 +1,7 @@
 #pragma once
-// Shift-JIS (code page 932) conversion. Log text stays bytes everywhere; it
-// is decoded only to be shown, and a search word is encoded once per search.
+// A search word encoded to Shift-JIS (code page 932), once per search. Log
+// text stays bytes everywhere; the mail-text module (text/) decodes it to be
+// shown.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,6 @@
 #include "platform/core/SearchWord.h"  // EncodeSearchWordUtf8, for a word given as UTF-8
 
 namespace platform {
-
-// Decodes log bytes for display with a fresh decoder. Bytes that do not
-// decode (a cut-off lead byte at the end included) become U+FFFD; never fails.
-QString DecodeSjis(std::string_view bytes);
 
 // Encodes a search word as Windows does for code page 932: the Unicode
 // variants that input methods produce are first mapped to their code page

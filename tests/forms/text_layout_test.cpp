@@ -13,8 +13,8 @@
 
 namespace {
 
-using platform::CharWalker;
-using platform::TextCharset;
+using mailtext::CharWalker;
+using mailtext::TextCharset;
 using Pos = MailTextLayout::Pos;
 using Runs = std::vector<std::pair<int, int>>;
 
@@ -134,6 +134,24 @@ TEST(MailTextLayout, MarkedCharactersOfTheWords)
             EXPECT_EQ(layout.MarkedLine(c.line, marked), layout.LineText(c.line));
         }
     }
+}
+
+// The pane shows stored bytes as the header block, the search by what is
+// shown and tavix-cli show read them (the mail-text module): 8-bit bytes
+// among ISO-2022-JP text as code page 932, a lead byte before a byte that
+// makes no pair as U+FFFD with that byte read on, and a word there is marked.
+TEST(MailTextLayout, StoredBytesShowAsEverywhereElse)
+{
+    MailTextLayout layout;
+    layout.SetBytes(kJisIn + "$\"" + kJisOut + " \x82\xA0\n\x85\x40x");
+    ASSERT_EQ(layout.LineCount(), 2);
+    EXPECT_EQ(layout.Charset(), TextCharset::Iso2022Jp);
+    EXPECT_EQ(layout.LineText(0), QStringLiteral("あ あ"));
+    MailTextLayout cp932;
+    cp932.SetBytes("\x85\x40x");
+    EXPECT_EQ(cp932.LineText(0), QStringLiteral("\uFFFD@x"));
+    cp932.SetWords(std::vector<std::string>{"@"});
+    EXPECT_EQ(cp932.MarkedRuns(0), (Runs{{1, 2}}));
 }
 
 TEST(MailTextLayout, MarksFollowTheTextsCharset)

@@ -147,14 +147,14 @@ private slots:
         // The body as stored, each in its display charset; decoded (the
         // default) they all are UTF-8 text.
         ClickNode(view_->TreeView, 1);
-        QCOMPARE(view_->RichEdit->Charset(), platform::TextCharset::Utf8);
+        QCOMPARE(view_->RichEdit->Charset(), mailtext::TextCharset::Utf8);
         QCOMPARE(view_->RichEdit->Text(), QStringLiteral("日本語の本文 banana\n"));
         Tavix->menuViewStoredBody->trigger();
         ClickNode(view_->TreeView, 1);
-        QCOMPARE(view_->RichEdit->Charset(), platform::TextCharset::Iso2022Jp);
+        QCOMPARE(view_->RichEdit->Charset(), mailtext::TextCharset::Iso2022Jp);
         QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n日本語の本文 banana\n"));
         ClickNode(view_->TreeView, 2);
-        QCOMPARE(view_->RichEdit->Charset(), platform::TextCharset::Cp932);
+        QCOMPARE(view_->RichEdit->Charset(), mailtext::TextCharset::Cp932);
         QCOMPARE(view_->RichEdit->Text(), QStringLiteral("\n表示 cherry apple\n"));
     }
 

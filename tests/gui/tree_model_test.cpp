@@ -177,6 +177,35 @@ private slots:
         QTest::newRow("undecodable byte") << QByteArray("a\xFF" "b") << QStringLiteral("a\uFFFDb");
         QTest::newRow("cut-off lead byte") << QByteArray("ab\x95") << QStringLiteral("ab\uFFFD");
         QTest::newRow("line break cut") << QByteArray("a\nb") << QStringLiteral("a");
+        // Encoded words as lenient readers read them, and as the header block.
+        QTest::newRow("padding too long") << QByteArray("=?UTF-8?B?5pel5pys==?=") << QStringLiteral("日本");
+        QTest::newRow("8-bit bytes in a Q word")
+            << QByteArray("=?Shift_JIS?Q?\x93\xFA\x96{?=") << QStringLiteral("日本");
+    }
+    void senders_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("phrase") << QByteArray(" \"Yamada Taro\" <yamada@example.jp>") << QStringLiteral("Yamada Taro");
+        QTest::newRow("name in two words")
+            << QByteArray("=?iso-8859-1?Q?J=FCrgen?= =?iso-8859-1?Q?_Schm=FCrgen?= <j@example.com>")
+            << QStringLiteral("Jürgen Schmürgen");
+        QTest::newRow("name and address in one word")
+            << QByteArray("=?UTF-8?B?5bGx55SwIOWkqumDjiA8dGFyb0BleGFtcGxlLmpwPg==?=") << QStringLiteral("山田 太郎");
+        QTest::newRow("two addresses") << QByteArray("a@example.com, b@example.com") << QStringLiteral("a@example.com");
+        QTest::newRow("Notes name")
+            << QByteArray("Taro Yamada/Sales/Example@Example") << QStringLiteral("Taro Yamada/Sales/Example@Example");
+    }
+    void senders()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QString, text);
+        std::vector<MailLoginfo> mails(1);
+        mails[0].From = Texts().Keep(std::string_view(from.constData(), static_cast<std::size_t>(from.size())));
+        mails[0].Subject = "s";
+        MailTreeModel model;
+        model.SetMails(Pointers(mails));
+        QCOMPARE(model.index(0, MailTreeModel::FromColumn).data().toString(), text);
     }
     void texts()
     {

@@ -1,4 +1,5 @@
-// Shift-JIS (code page 932) decoding for display and search-word encoding.
+// Search-word encoding to Shift-JIS (code page 932); the decoding of what
+// it gives is the mail-text module's (tests/text).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,13 +7,9 @@
 
 #include "platform/qt/Sjis.h"
 #include "tests/platform/SearchWordCases.h"
+#include "text/Decode.h"
 
 namespace {
-
-std::u16string Units(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
 
 std::string Hex(const std::string& bytes)
 {
@@ -23,49 +20,6 @@ std::string Hex(const std::string& bytes)
         out += part;
     }
     return out;
-}
-
-TEST(DecodeSjis, DecodesTextAndMarksEveryBadByte)
-{
-    const struct {
-        std::string bytes;
-        std::u16string text;
-    } cases[] = {
-        {"", u""},
-        {"abc\n", u"abc\n"},
-        {"\x5C\x7E", u"\\~"},                         // ASCII, not yen sign and overline
-        {"\x82\xA0\x95\x5C", u"あ表"},                  // second byte 0x5C stays in its character
-        {"\xB1\xDD", u"ｱﾝ"},                           // half-width katakana
-        {"\x81\x60\x81\x7C\x81\x5C", u"～－―"},        // code page 932's own forms
-        {"\x87\x40\xED\x40\xFA\x40", u"①\u7E8Aⅰ"},     // NEC and IBM extensions
-        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"a\x82", u"a\uFFFD"},                         // lead byte cut off at the end
-        {"\x82", u"\uFFFD"},
-        {"\x82\n", u"\uFFFD\n"},                       // the line feed survives
-        {"\x80" "a\xA0" "b\xFD\xFE\xFF", u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD"},  // never valid bytes
-        {"\x82\x7F" "a", u"\uFFFD\uFFFDa"},           // lead byte with a byte that is no trail byte
-        {"\x85\x40" "a", u"\uFFFDa"},                  // a well-formed pair with no character
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Units(platform::DecodeSjis(c.bytes)), c.text) << Hex(c.bytes);
-    }
-}
-
-TEST(DecodeSjis, NeverYieldsTheSubstituteControl)
-{
-    // The codec reports some bad bytes as U+001A; display shows U+FFFD.
-    std::string all;
-    for (int b = 0x80; b <= 0xFF; ++b)
-        all += static_cast<char>(b);
-    for (int lead : {0x81, 0x9F, 0xE0, 0xFC}) {
-        for (int trail = 0; trail <= 0xFF; trail += 7) {
-            all += static_cast<char>(lead);
-            all += static_cast<char>(trail == 0x1A ? 0x1B : trail);
-        }
-    }
-    const QString text = platform::DecodeSjis(all);
-    EXPECT_FALSE(text.contains(QChar(0x001A)));
-    EXPECT_TRUE(text.contains(QChar(QChar::ReplacementCharacter)));
 }
 
 TEST(EncodeSearchWord, MapsTheUnicodeVariantsToTheirCodePage932Twins)
@@ -91,7 +45,8 @@ TEST(EncodeSearchWord, MapsTheUnicodeVariantsToTheirCodePage932Twins)
         EXPECT_EQ(*fromVariant, row.bytes) << int(row.variant);
         EXPECT_EQ(*fromTwin, row.bytes) << int(row.twin);
         // Decoding gives the code page 932 form back.
-        EXPECT_EQ(platform::DecodeSjis(row.bytes), QString(QChar(row.twin)));
+        EXPECT_EQ(QString::fromStdString(mailtext::DecodeDisplay(row.bytes, mailtext::TextCharset::Cp932)),
+                  QString(QChar(row.twin)));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Walks a text one unit at a time in its display charset (see TextCharset):
-// a unit is one character, one ISO-2022-JP escape sequence, or one byte
-// that forms no character. So a byte that belongs to a double-byte
-// character (a code page 932 trail byte such as the 0x5C of 表, the two
-// printable bytes of a JIS character) is never taken for ASCII punctuation,
-// and a long line can be cut between characters.
+// a unit is one character as the decoders show it, one ISO-2022-JP escape
+// sequence, or one byte that forms no character (shown as U+FFFD). So a
+// byte that belongs to a double-byte character (a code page 932 trail byte
+// such as the 0x5C of 表, the two printable bytes of a JIS character) is
+// never taken for ASCII punctuation, and a long line can be cut between
+// characters. The walk and the decoders (text/LineText.h, text/Decode.h)
+// share their units, so a cut never splits what is shown as one character.
 //
 // ISO-2022-JP: the shift (the set the escape sequences have designated)
 // starts as ASCII at the start of every line, as mail requires every line
@@ -15,13 +17,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/TextCharset.h"
+#include "text/TextCharset.h"
 
-namespace platform {
+namespace mailtext {
 
 class CharWalker {
 public:
-    enum class Jis : std::uint8_t { Ascii, Roman, Katakana, X0208, X0212 };
+    using Jis = mailtext::Jis;
 
     explicit CharWalker(TextCharset charset, Jis shift = Jis::Ascii) : charset_(charset), shift_(shift) {}
 
@@ -29,8 +31,9 @@ public:
     // past the end of text; the shift follows an escape sequence.
     std::size_t Step(std::string_view text, std::size_t i);
 
-    // Whether the unit last stepped over was one ASCII byte shown as ASCII
-    // (not part of a double-byte character, not in a JIS double-byte shift).
+    // Whether the unit last stepped over was one ASCII byte shown as itself
+    // (not part of a double-byte character, not in a JIS double-byte or
+    // katakana shift; controls and the space are in every shift).
     bool LastWasAscii() const { return lastAscii_; }
 
     // The end of the longest run of whole units from `from` that holds at
@@ -41,11 +44,9 @@ public:
     TextCharset Charset() const { return charset_; }
 
 private:
-    std::size_t StepJis(std::string_view text, std::size_t i);
-
     TextCharset charset_;
     Jis shift_;
     bool lastAscii_ = false;
 };
 
-}  // namespace platform
+}  // namespace mailtext
